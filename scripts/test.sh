@@ -12,6 +12,8 @@ TOVRA_ASAN=1 "$root/scripts/build.sh" all || exit 1
 
 status=0
 summary=()
+passed=0
+failed=0
 run_ctest() { # label dir [wrapper...]
   local label="$1" dir="$2"; shift 2
   echo "=== $label tests"
@@ -19,7 +21,15 @@ run_ctest() { # label dir [wrapper...]
   "$@" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   [ "$rc" -eq 0 ] || status=1
-  summary+=("$label: $(grep -E 'tests passed' "$log" | tail -n1)")
+  local line
+  line="$(grep -E 'tests passed' "$log" | tail -n1)"
+  summary+=("$label: ${line:-no test summary (the suite did not run)}")
+  if [[ "$line" =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed=$((failed + BASH_REMATCH[1]))
+    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  else
+    status=1
+  fi
 }
 
 run_ctest native build/native
@@ -29,4 +39,5 @@ run_ctest win64 build/win64 xvfb-run -a -s "-screen 0 1280x1024x24"
 
 echo "=== summary"
 printf '%s\n' "${summary[@]}"
+echo "total: $passed passed, $failed failed"
 exit $status
