@@ -19,6 +19,10 @@ void ReverbEngine::setSampleRate(float rate) {
 void ReverbEngine::reset() {
     controlCounter = 0;
     earlyLinesLarge = 0;
+    // The pair carries the last tank sample into the next; left alone, the
+    // old tail would re-enter the cleared tank.
+    feedback1 = 0.0f;
+    feedback2 = 0.0f;
 
     for (StateVariableFilter* f :
          {&bandwidthFilter1, &bandwidthFilter2, &dampingFilter1, &dampingFilter2}) {
@@ -39,12 +43,27 @@ void ReverbEngine::reset() {
     inputDiffuser3.gain = 0.625f;
     inputDiffuser4.gain = 0.625f;
 
+    // A Size change still pending is taken over here rather than clearing
+    // the tank a second time at the next block.
+    takeRequestedSize();
     resizeTank();
 
     earlyLine1.clear(clampedLength(rate * 0.089), {rate * 0.0219, rate * 0.0354, rate * 0.0389,
                                                    rate * 0.0414, rate * 0.0692, 0.0});
     earlyLine2.clear(clampedLength(rate * 0.069), {rate * 0.011, rate * 0.0182, rate * 0.0189,
                                                    rate * 0.0213, rate * 0.0431, 0.0});
+}
+
+bool ReverbEngine::takeRequestedSize() {
+    const std::uint32_t requests = sizeRequests.load(std::memory_order_acquire);
+    if (requests == sizeRequestsApplied) return false;
+    sizeRequestsApplied = requests;
+    size = requestedSize.load(std::memory_order_relaxed);
+    return true;
+}
+
+void ReverbEngine::applyRequestedSize() {
+    if (takeRequestedSize()) resizeTank();
 }
 
 void ReverbEngine::resizeTank() {
@@ -77,8 +96,13 @@ void ReverbEngine::setParameter(EngineParam index, float value) {
         case EngineParam::Decay: decay = value; break;
         case EngineParam::PreDelay: preDelay = value; break;
         case EngineParam::Size:
-            size = static_cast<float>(static_cast<double>(value) * 0.95 + 0.05);
-            resizeTank();
+            // Plain load and store of the count: two threads changing Size at
+            // once may count one request, which still differs from the last
+            // one applied.
+            requestedSize.store(static_cast<float>(static_cast<double>(value) * 0.95 + 0.05),
+                                std::memory_order_relaxed);
+            sizeRequests.store(sizeRequests.load(std::memory_order_relaxed) + 1,
+                               std::memory_order_release);
             break;
         case EngineParam::Gain: gain = value; break;
         case EngineParam::Mix: mix = value; break;

@@ -17,22 +17,28 @@
 //   BandwidthFreq  input band-limit cutoff = v * 18400 + 100 Hz, smoothed
 //   Decay          tank feedback = v * 0.7995 + 0.005, smoothed
 //   PreDelay       v * 260 ms, smoothed
-//   Size           tank size v * 0.95 + 0.05; clears the tank at once
+//   Size           tank size v * 0.95 + 0.05; clears the tank at the start
+//                  of the next block (or at reset)
 //   Gain           linear output factor, at once
 //   Mix            dry (0) to wet (1), smoothed
 //   EarlyMix       early reflections (0) to late reverberation (1), at once
 // Smoothed settings move in a straight line over the next processed block
-// and reach their targets at its last sample. Filter cutoffs follow the
-// smoothed values once per millisecond of audio.
+// and equal their targets exactly at its last sample, whatever they started
+// from. Filter cutoffs follow the smoothed values once per millisecond of
+// audio.
 //
 // Threads: nothing is locked. Settings are read at the start of a block, so
 // one changed from another thread during process takes effect with the next
-// block; Size clears the tank in the caller's thread at once (about 3 MB),
-// and a block running meanwhile still stays inside its buffers.
+// block. A Size change only records the new size (two 32-bit atomic fields);
+// the thread that processes re-dimensions and clears the tank (about 3 MB)
+// before its next block, so a block never sees its lines change under it.
 //
 // Input: finite samples. A NaN or infinite input sample makes the output NaN
 // until the next reset, as in any recursive filter.
 #pragma once
+
+#include <atomic>
+#include <cstdint>
 
 #include "dsp/Allpass.h"
 #include "dsp/DelayLine.h"
@@ -59,11 +65,13 @@ public:
     // nothing: call reset next.
     void setSampleRate(float rate);
 
-    // Clears all delay memory and filter states and dimensions the lines for
-    // the current sample rate and size. Settings and smoothed values stay.
+    // Clears all signal memory (delay lines, filter states, the tank's
+    // feedback pair) and dimensions the lines for the current sample rate
+    // and the latest size. Settings and smoothed values stay.
     void reset();
 
-    // Stores one setting (see the table above). Size also clears the tank.
+    // Stores one setting (see the table above). A Size change is applied,
+    // and the tank cleared, when the next block starts.
     void setParameter(EngineParam index, float value);
 
     // Processes `frames` stereo frames. inputs[0], inputs[1], outputs[0] and
@@ -95,12 +103,22 @@ public:
 private:
     friend struct ReverbEngineProbe;  // inspection of the state in tests
 
-    // Per-sample increments of the five smoothed values for a block.
-    struct SmoothingSteps {
+    // The five smoothed values: what they end a block at (their targets)
+    // and their per-sample increments over a block of `frames` samples.
+    struct SmoothedValues {
         float mix, bandwidthHz, dampingHz, preDelay, decay;
     };
-    SmoothingSteps smoothingSteps(int frames) const;
+    struct Smoothing {
+        SmoothedValues target;
+        SmoothedValues step;
+    };
+    Smoothing smoothing(int frames) const;
 
+    // Takes over a size that setParameter recorded since the last call
+    // (true when there was one); applyRequestedSize then also re-dimensions
+    // and clears the tank. Both run on the processing thread.
+    bool takeRequestedSize();
+    void applyRequestedSize();
     void resizeTank();
     void updateCoefficients();
     // The per-sample algorithm written out step by step: the definition that
@@ -154,6 +172,16 @@ private:
     float mix = 1.0f;
     float earlyMix = 1.0f;
     float size = 1.0f;
+    // A Size change in flight: setParameter stores the size, then counts the
+    // request; the processing side compares the count with the last one it
+    // applied. A size read together with a newer count than the one it was
+    // stored with is only ever newer, never older.
+    std::atomic<float> requestedSize{1.0f};
+    std::atomic<std::uint32_t> sizeRequests{0};
+    std::uint32_t sizeRequestsApplied = 0;
+    static_assert(std::atomic<float>::is_always_lock_free &&
+                      std::atomic<std::uint32_t>::is_always_lock_free,
+                  "a Size change must not take a lock");
     float mixNow = 0.0f;
     float bandwidthHzNow = 0.0f;
     float dampingHzNow = 0.0f;

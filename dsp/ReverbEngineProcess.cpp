@@ -40,19 +40,24 @@ constexpr float kLargeSignal = 1e37f;
 
 }  // namespace
 
-ReverbEngine::SmoothingSteps ReverbEngine::smoothingSteps(int frames) const {
+ReverbEngine::Smoothing ReverbEngine::smoothing(int frames) const {
     const float invN = static_cast<float>(1.0 / frames);
     const double invNd = invN;
-    SmoothingSteps s;
-    s.mix = (limitTarget(mix) - mixNow) * invN;
-    s.bandwidthHz = static_cast<float>(
-        (limitTarget(static_cast<double>(bandwidth * 18400.0f) + 100.0) - bandwidthHzNow) * invNd);
-    s.dampingHz = static_cast<float>(
-        (limitTarget(static_cast<double>(damping * 18400.0f) + 100.0) - dampingHzNow) * invNd);
-    s.decay = static_cast<float>(
-        (limitTarget(static_cast<double>(decay * 0.7995f) + 0.005) - decayNow) * invNd);
-    s.preDelay = (limitTarget(sampleRate * 0.001f * preDelay * 260.0f) - preDelayNow) * invN;
-    return s;
+    const double bandwidthTarget = limitTarget(static_cast<double>(bandwidth * 18400.0f) + 100.0);
+    const double dampingTarget = limitTarget(static_cast<double>(damping * 18400.0f) + 100.0);
+    const double decayTarget = limitTarget(static_cast<double>(decay * 0.7995f) + 0.005);
+    Smoothing r;
+    r.target.mix = limitTarget(mix);
+    r.target.bandwidthHz = static_cast<float>(bandwidthTarget);
+    r.target.dampingHz = static_cast<float>(dampingTarget);
+    r.target.decay = static_cast<float>(decayTarget);
+    r.target.preDelay = limitTarget(sampleRate * 0.001f * preDelay * 260.0f);
+    r.step.mix = (r.target.mix - mixNow) * invN;
+    r.step.bandwidthHz = static_cast<float>((bandwidthTarget - bandwidthHzNow) * invNd);
+    r.step.dampingHz = static_cast<float>((dampingTarget - dampingHzNow) * invNd);
+    r.step.decay = static_cast<float>((decayTarget - decayNow) * invNd);
+    r.step.preDelay = (r.target.preDelay - preDelayNow) * invN;
+    return r;
 }
 
 // The filters take the smoothed cutoffs and recompute their coefficients.
@@ -68,7 +73,10 @@ void ReverbEngine::updateCoefficients() {
 }
 
 void ReverbEngine::processLiteral(const float* const* inputs, float* const* outputs, int frames) {
-    const SmoothingSteps steps = smoothingSteps(frames);
+    applyRequestedSize();
+    const Smoothing smooth = smoothing(frames);
+    const SmoothedValues& steps = smooth.step;
+    const SmoothedValues& targets = smooth.target;
     const int largeSpan =
         (earlyLine1.length > earlyLine2.length ? earlyLine1.length : earlyLine2.length) + 2;
 
@@ -81,11 +89,22 @@ void ReverbEngine::processLiteral(const float* const* inputs, float* const* outp
         const float in1 = in1p[i];
         const float in2 = in2p[i];
 
-        mixNow += steps.mix;
-        dampingHzNow += steps.dampingHz;
-        preDelayNow += steps.preDelay;
-        bandwidthHzNow += steps.bandwidthHz;
-        decayNow += steps.decay;
+        if (i == frames - 1) {
+            // The ramp ends on its target, also where the steps have grown
+            // too small to move a value (a value far from its target
+            // before), and so does not lose its last bits to rounding.
+            mixNow = targets.mix;
+            dampingHzNow = targets.dampingHz;
+            preDelayNow = targets.preDelay;
+            bandwidthHzNow = targets.bandwidthHz;
+            decayNow = targets.decay;
+        } else {
+            mixNow += steps.mix;
+            dampingHzNow += steps.dampingHz;
+            preDelayNow += steps.preDelay;
+            bandwidthHzNow += steps.bandwidthHz;
+            decayNow += steps.decay;
+        }
 
         if (controlCounter >= controlInterval) {
             controlCounter = 0;
@@ -265,13 +284,6 @@ inline int tapAt(int i, int offset, int length) {
     return j >= length ? j - length : j;
 }
 
-// The same for a tap whose offset may not fit the length (a Size change from
-// another thread can pair a new offset with an old length): such a tap reads
-// at the index itself, inside the line.
-inline int safeTapAt(int i, int offset, int length) {
-    return offset >= 0 && offset < length ? tapAt(i, offset, length) : i;
-}
-
 // Samples an index can advance before it wraps (at least 1: an index of a
 // line with length 0 or 1 stays 0 and must be looked at every sample).
 inline int untilWrap(int i, int length) { return length - i > 1 ? length - i : 1; }
@@ -288,7 +300,7 @@ template <class Line>
 void storeTaps(Line& line, int i0) {
     line.index[0] = i0;
     for (int k = 1; k < static_cast<int>(sizeof line.index / sizeof line.index[0]); ++k)
-        line.index[k] = safeTapAt(i0, line.offset[k], line.length);
+        line.index[k] = tapAt(i0, line.offset[k], line.length);
 }
 
 }  // namespace
@@ -328,7 +340,8 @@ public:
     TOVRA_ALWAYS_INLINE BlockRun(ReverbEngine& unit, const float* const* inputs,
                                  float* const* outputs, int frames)
         : e(unit),
-          steps(unit.smoothingSteps(frames)),
+          ramp(unit.smoothing(frames)),
+          steps(ramp.step),
           in1p(inputs[0]),
           in2p(inputs[1]),
           out1p(outputs[0]),
@@ -344,6 +357,9 @@ public:
 
         smoothed = _mm_setr_ps(e.preDelayNow, e.mixNow, e.bandwidthHzNow, e.dampingHzNow);
         smoothingStep = _mm_setr_ps(steps.preDelay, steps.mix, steps.bandwidthHz, steps.dampingHz);
+        smoothedTarget = _mm_setr_ps(ramp.target.preDelay, ramp.target.mix,
+                                     ramp.target.bandwidthHz, ramp.target.dampingHz);
+        lastInput = in1p + frames - 1;
         decayN = e.decayNow;
         fb1 = e.feedback1;
         fb2 = e.feedback2;
@@ -352,12 +368,13 @@ public:
         interval = e.controlInterval;
         large = e.earlyLinesLarge;
 
-        // A smoothed value already at its target (its step too small to
-        // move it) keeps its value through the block: the values derived
-        // from it then need working out only once.
-        steadyDecay = decayN + steps.decay == decayN;
-        steadyMix = e.mixNow + steps.mix == e.mixNow;
-        steadyPreDelay = e.preDelayNow + steps.preDelay == e.preDelayNow;
+        // A smoothed value already at its target (and whose step, however
+        // small, cannot move it) keeps its value through the block: the
+        // values derived from it then need working out only once.
+        steadyDecay = decayN == ramp.target.decay && decayN + steps.decay == decayN;
+        steadyMix = e.mixNow == ramp.target.mix && e.mixNow + steps.mix == e.mixNow;
+        steadyPreDelay = e.preDelayNow == ramp.target.preDelay &&
+                         e.preDelayNow + steps.preDelay == e.preDelayNow;
         steadyDiffusion = decayDiffusion(decayN);
         steadyPreDelayLength = clampedLength(e.preDelayNow);
 
@@ -390,15 +407,6 @@ public:
         td2 = {e.tankDelay2.index[0], e.tankDelay2.length};
         td3 = {e.tankDelay3.index[0], e.tankDelay3.length};
         td4 = {e.tankDelay4.index[0], e.tankDelay4.length};
-        // A Size change from another thread while a block runs can leave an
-        // index at or beyond its new length; start such a line over rather
-        // than step outside its buffer. (In any one thread indices stay below
-        // their lengths and this changes nothing.)
-        forEachCursor([](Cursor& c) {
-            if (c.index < 0 || c.index >= c.length) c.index = 0;
-        });
-        if (prei < 0 || prei >= kLineCapacity) prei = 0;
-
         // An early tap that reads fewer than kGroup samples behind its
         // line's writes would, in a group, miss a sample of the same group.
         earlyTapsGroup = true;
@@ -424,7 +432,7 @@ public:
         // tap trails the write position by less than a group (or reads it).
         bool tapsGroup = true;
         auto tankTap = [&limit, &tapsGroup](float* buffer, const Cursor& c, int offset) {
-            const int j = safeTapAt(c.index + 1 >= c.length ? 0 : c.index + 1, offset, c.length);
+            const int j = tapAt(c.index + 1 >= c.length ? 0 : c.index + 1, offset, c.length);
             limit(untilWrap(j, c.length));
             const int lead = j - c.index;
             if (!(lead > 0 || lead <= -kGroup)) tapsGroup = false;
@@ -791,8 +799,14 @@ private:
     TOVRA_ALWAYS_INLINE void prepareSample(int s, Sample& out) {
         out.in = _mm_unpacklo_ps(_mm_load_ss(inA + s), _mm_load_ss(inB + s));
 
-        smoothed = _mm_add_ps(smoothed, smoothingStep);
-        decayN += steps.decay;
+        if (inA + s != lastInput) {
+            smoothed = _mm_add_ps(smoothed, smoothingStep);
+            decayN += steps.decay;
+        } else {
+            // The block's last sample: every ramp ends exactly on its target.
+            smoothed = smoothedTarget;
+            decayN = ramp.target.decay;
+        }
 
         if (counter >= interval) {
             counter = 0;
@@ -1001,7 +1015,8 @@ private:
     static constexpr int kDampingLane = 3;
 
     ReverbEngine& e;
-    const SmoothingSteps steps;
+    const Smoothing ramp;
+    const SmoothedValues& steps;
     const float* const in1p;
     const float* const in2p;
     float* const out1p;
@@ -1013,7 +1028,8 @@ private:
     FilterPair inputFilters, tankFilters;
     // preDelayNow, mixNow, bandwidthHzNow and dampingHzNow (the k...Lane
     // constants), and their steps for the block; decayNow on its own.
-    __m128 smoothed, smoothingStep;
+    __m128 smoothed, smoothingStep, smoothedTarget;
+    const float* lastInput;  // in1p's last sample of the block
     float decayN;
     float fb1, fb2;
     float diffusion;  // decayDiffusion2 of the last sample through stage 2
@@ -1051,6 +1067,7 @@ private:
 
 void ReverbEngine::process(const float* const* inputs, float* const* outputs, int frames) {
     if (frames <= 0) return;
+    applyRequestedSize();
     if (earlyMix == 1.0f)
         processBlock<true>(inputs, outputs, frames);
     else
@@ -1096,6 +1113,8 @@ void ReverbEngine::processPair(ReverbEngine& a, const float* const* inputsA,
         b.process(inputsB, outputsB, frames);
         return;
     }
+    a.applyRequestedSize();
+    b.applyRequestedSize();
     const bool lateA = a.earlyMix == 1.0f;
     const bool lateB = b.earlyMix == 1.0f;
     if (lateA && lateB)

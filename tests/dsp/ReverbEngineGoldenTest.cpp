@@ -72,9 +72,9 @@ std::uint64_t renderGolden(const GoldenCase& c, bool general) {
 
 TEST(ReverbEngineGolden, EffectSettings) {
     const GoldenCase cases[] = {
-        {"44.1 kHz, blocks of 512", 44100.0f, 512, 0x8216eafbacad5722ull},
-        {"96 kHz, blocks of 333", 96000.0f, 333, 0x52e38b6dd185c9c7ull},
-        {"22.05 kHz, blocks of 64", 22050.0f, 64, 0xc902d34f2a08305full},
+        {"44.1 kHz, blocks of 512", 44100.0f, 512, 0xf6c8013808e05c66ull},
+        {"96 kHz, blocks of 333", 96000.0f, 333, 0xfe74a8b6eb283096ull},
+        {"22.05 kHz, blocks of 64", 22050.0f, 64, 0xb52f67acfe3e2264ull},
     };
     for (const GoldenCase& c : cases) {
         const std::uint64_t h = renderGolden(c, false);
@@ -84,8 +84,8 @@ TEST(ReverbEngineGolden, EffectSettings) {
 
 TEST(ReverbEngineGolden, GeneralSettings) {
     const GoldenCase cases[] = {
-        {"48 kHz, blocks of 1000", 48000.0f, 1000, 0x83f2e2e74bbab802ull},
-        {"44.1 kHz, blocks of 7", 44100.0f, 7, 0xa226b224738e200eull},
+        {"48 kHz, blocks of 1000", 48000.0f, 1000, 0x3204f3cbc2d1a306ull},
+        {"44.1 kHz, blocks of 7", 44100.0f, 7, 0xae2903452780ebfaull},
     };
     for (const GoldenCase& c : cases) {
         const std::uint64_t h = renderGolden(c, true);

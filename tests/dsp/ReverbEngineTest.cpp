@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -91,6 +92,7 @@ TEST(ReverbEngine, DimensionsAtTheUsualRates) {
 TEST(ReverbEngine, SizeScalesTheTankAndLeavesTheRestAlone) {
     auto e = unitAt(44100.0f);
     e->setParameter(EngineParam::Size, 0.0f);  // size 0.05: 2205 Hz worth of tank
+    e->reset();  // takes over the size still pending
     EXPECT_EQ(*e.*P::size, 0.05f);
     EXPECT_EQ((*e.*P::tankDelay1).length, 330);
     EXPECT_EQ((*e.*P::tankAllpass4).length, 196);
@@ -99,37 +101,93 @@ TEST(ReverbEngine, SizeScalesTheTankAndLeavesTheRestAlone) {
     EXPECT_EQ((*e.*P::inputDiffuser3).length, 560);
     // The effect's Decay 0.5 maps to size ((0.5 + 0.37) * 0.729) * 0.95 + 0.05.
     e->setParameter(EngineParam::Size, (0.5f + 0.37f) * 0.729f);
+    dsptest::render(*e, Stereo(1), 1);
     EXPECT_EQ((*e.*P::tankDelay1).length, 4316);
 }
 
-TEST(ReverbEngine, ABlockMovesEverySmoothedValueToItsTarget) {
-    for (int frames : {1, 2, 37, 512}) {
-        SCOPED_TRACE(frames);
-        auto e = dsptest::makeEffectUnit(44100.0f);
-        e->setParameter(EngineParam::Mix, 0.25f);
-        e->setParameter(EngineParam::BandwidthFreq, 0.5f);
-        e->setParameter(EngineParam::DampingFreq, 0.25f);
-        e->setParameter(EngineParam::Decay, 0.75f);
-        e->setParameter(EngineParam::PreDelay, 0.5f);
-        const Stereo in(frames);
-        dsptest::render(*e, in, frames);
-        const float bandwidthHz = static_cast<float>(0.5f * 18400.0f + 100.0);
-        const float dampingHz = static_cast<float>(0.75f * 18400.0f + 100.0);
-        const float decay = static_cast<float>(0.75f * 0.7995f + 0.005);
-        const float preDelay = 44100.0f * 0.001f * 0.5f * 260.0f;
-        if (frames == 1) {  // from 0: one step lands exactly on the target
+// A Size change may come from any thread while a block runs: it only
+// records the size, and the processing side dimensions and clears the tank
+// before its next block. The lines never change under a running block.
+TEST(ReverbEngine, SizeChangesTheTankOnlyWhenTheNextBlockStarts) {
+    auto e = dsptest::makeEffectUnit(44100.0f, 0.9f);
+    dsptest::render(*e, dsptest::burst(8000, 8000), 512);
+    const TappedDelay before = *e.*P::tankDelay1;
+    e->setParameter(EngineParam::Size, 0.1f);
+    e->setParameter(EngineParam::Size, 0.2f);  // the last one counts
+    const TappedDelay& now = *e.*P::tankDelay1;
+    EXPECT_EQ(now.length, before.length);
+    EXPECT_EQ(now.index[0], before.index[0]);
+    EXPECT_EQ(now.buffer, before.buffer);
+
+    const Stereo out = dsptest::render(*e, Stereo(64), 64);
+    const float size = static_cast<float>(static_cast<double>(0.2f) * 0.95 + 0.05);
+    EXPECT_EQ(*e.*P::size, size);
+    EXPECT_EQ(now.length, static_cast<int>(static_cast<double>(44100.0f * size) * 0.15));
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(out.left[i], 0.0f) << i;  // an empty tank
+}
+
+// Every smoothed value ends the block on its target exactly, whatever it
+// started from: from 0 (construction), from a value one ulp away, and from
+// wild values whose remaining steps are too small to move them.
+TEST(ReverbEngine, ABlockMovesEverySmoothedValueExactlyToItsTarget) {
+    const struct {
+        const char* name;
+        float preDelayFrom;  // a PreDelay setting to start from
+        float mixFrom;
+    } starts[] = {
+        {"sane", 0.1f, 0.9f},
+        {"huge pre-delay", 1e9f, 0.9f},
+        {"largest float", std::numeric_limits<float>::max(), -1e9f},
+    };
+    for (const auto& start : starts) {
+        for (int frames : {1, 2, 37, 512, 4096}) {
+            SCOPED_TRACE(::testing::Message() << start.name << ", " << frames << " frames");
+            auto e = dsptest::makeEffectUnit(44100.0f);
+            e->setParameter(EngineParam::PreDelay, start.preDelayFrom);
+            e->setParameter(EngineParam::Mix, start.mixFrom);
+            dsptest::render(*e, Stereo(frames), frames);
+            e->setParameter(EngineParam::Mix, 0.25f);
+            e->setParameter(EngineParam::BandwidthFreq, 0.5f);
+            e->setParameter(EngineParam::DampingFreq, 0.25f);
+            e->setParameter(EngineParam::Decay, 0.75f);
+            e->setParameter(EngineParam::PreDelay, 0.5f);
+            dsptest::render(*e, Stereo(frames), frames);
             EXPECT_EQ(*e.*P::mixNow, 0.25f);
-            EXPECT_EQ(*e.*P::bandwidthHzNow, bandwidthHz);
-            EXPECT_EQ(*e.*P::dampingHzNow, dampingHz);
-            EXPECT_EQ(*e.*P::decayNow, decay);
-            EXPECT_EQ(*e.*P::preDelayNow, preDelay);
-        } else {  // a straight line of rounded steps ends within rounding
-            EXPECT_NEAR(*e.*P::mixNow, 0.25f, 1e-6);
-            EXPECT_NEAR(*e.*P::bandwidthHzNow, bandwidthHz, 0.02);
-            EXPECT_NEAR(*e.*P::dampingHzNow, dampingHz, 0.02);
-            EXPECT_NEAR(*e.*P::decayNow, decay, 1e-6);
-            EXPECT_NEAR(*e.*P::preDelayNow, preDelay, 0.01);
+            EXPECT_EQ(*e.*P::bandwidthHzNow, static_cast<float>(0.5f * 18400.0f + 100.0));
+            EXPECT_EQ(*e.*P::dampingHzNow, static_cast<float>(0.75f * 18400.0f + 100.0));
+            EXPECT_EQ(*e.*P::decayNow, static_cast<float>(0.75f * 0.7995f + 0.005));
+            EXPECT_EQ(*e.*P::preDelayNow, 44100.0f * 0.001f * 0.5f * 260.0f);  // 5733 samples
+            // and stays there
+            dsptest::render(*e, Stereo(frames), frames);
+            EXPECT_EQ(*e.*P::preDelayNow, 44100.0f * 0.001f * 0.5f * 260.0f);
+            EXPECT_EQ(*e.*P::mixNow, 0.25f);
         }
+    }
+}
+
+// A reset clears all signal memory: the tank's feedback pair as well, or the
+// last tank sample before the reset re-enters the cleared tank (a loud
+// sample of 1e18 came back at 1e14).
+TEST(ReverbEngine, ResetLeavesNoTraceOfTheSoundBefore) {
+    for (float loud : {0.5f, 1e18f}) {
+        SCOPED_TRACE(loud);
+        auto used = dsptest::makeEffectUnit(44100.0f, 1.0f);
+        Stereo sound = dsptest::burst(44100, 44100);
+        for (int i = 0; i < sound.frames(); ++i) {
+            sound.left[i] *= loud * 2.0f;
+            sound.right[i] *= loud * 2.0f;
+        }
+        dsptest::render(*used, sound, 512);
+        used->reset();
+        EXPECT_EQ(*used.*P::feedback1, 0.0f);
+        EXPECT_EQ(*used.*P::feedback2, 0.0f);
+        const Stereo after = dsptest::render(*used, Stereo(88200), 512);
+        float peak = 0.0f;
+        for (int i = 0; i < after.frames(); ++i)
+            peak = std::max({peak, std::fabs(after.left[i]), std::fabs(after.right[i])});
+        // What a fresh unit gives on silence: the filters' anti-denormal
+        // offsets leave a residue of about 1e-24, nothing of the sound.
+        EXPECT_LT(peak, 1e-20f);
     }
 }
 
@@ -382,23 +440,6 @@ TEST(ReverbEngine, BadSampleRatesNeverBreakTheUnit) {
         EXPECT_LT(peak, 10.0f);
         expectIndicesInside(*e);
     }
-}
-
-TEST(ReverbEngine, ALineWhoseIndexIsBeyondItsLengthStartsOver) {
-    // What a Size change from another thread in the middle of a block can
-    // leave behind: the block writes back indices of the old, longer tank.
-    auto e = dsptest::makeEffectUnit(44100.0f, 1.0f);
-    dsptest::render(*e, dsptest::burst(8000, 8000), 512);
-    for (auto line : {P::tankDelay1, P::tankDelay2, P::tankDelay3, P::tankDelay4}) {
-        TappedDelay& d = *e.*line;
-        d.length = 10;
-        d.index[0] = 5000;
-    }
-    (*e.*P::tankAllpass2).length = 3;
-    (*e.*P::tankAllpass2).index[0] = 90000;
-    const Stereo out = dsptest::render(*e, dsptest::burst(4000, 4000), 512);
-    for (float v : out.left) ASSERT_TRUE(std::isfinite(v));
-    expectIndicesInside(*e);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // counts, bad input samples and bad parameter values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -309,6 +310,34 @@ TEST(KvEffectSignalPath, OutOfRangeValuesKeepTheOutputFinite) {
         const Stereo limited = renderWith(ed, {{ed.decay, 1.24f}}, input);
         EXPECT_TRUE(renderWith(ed, {{ed.decay, 3.0f}}, input) == limited);
         EXPECT_FALSE(renderWith(ed, {{ed.decay, 1.0f}}, input) == limited);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A stop and start of the plug-in (as hosts do around a transport jump)
+// clears every trace of the sound before it: after 1 s of noise and the
+// restart, silence stays silent but for the units' anti-denormal residue.
+TEST(KvEffectSignalPath, StopAndStartLeaveNothingOfTheSoundBefore) {
+    Stereo noise = testSignal(44100);
+    for (size_t i = 0; i < noise.size(); ++i) {
+        noise.left[i] *= 0.5f;
+        noise.right[i] *= 0.5f;
+    }
+    for (const EditionCase& ed : kEditions) {
+        SCOPED_TRACE(ed.label);
+        EffectPtr fx = makeEffect(ed);
+        render(*fx, noise, 512);
+        AEffect* record = fx->getEffectRecord();
+        record->dispatcher(record, effMainsChanged, 0, 0, nullptr, 0.0f);
+        record->dispatcher(record, effMainsChanged, 0, 1, nullptr, 0.0f);
+        const Stereo after = render(*fx, silence(88200), 512);
+        float peak = 0.0f;
+        for (size_t i = 0; i < after.size(); ++i)
+            peak = std::max({peak, std::fabs(after.left[i]), std::fabs(after.right[i])});
+        EXPECT_LT(peak, 1e-20f);
     }
 }
 
