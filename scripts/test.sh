@@ -34,8 +34,9 @@ run_ctest() { # label dir [wrapper...]
 
 run_ctest native build/native
 run_ctest sanitizer build/asan
-run_ctest win32 build/win32 xvfb-run -a -s "-screen 0 1280x1024x24"
-run_ctest win64 build/win64 xvfb-run -a -s "-screen 0 1280x1024x24"
+# One wineserver per suite (scripts/wine-suite), started and stopped by it.
+run_ctest win32 build/win32 xvfb-run -a -s "-screen 0 1280x1024x24" "$root/scripts/wine-suite"
+run_ctest win64 build/win64 xvfb-run -a -s "-screen 0 1280x1024x24" "$root/scripts/wine-suite"
 
 echo "=== summary"
 printf '%s\n' "${summary[@]}"

@@ -119,6 +119,7 @@ TEST(RenderParameters, NamesAsHostsShowThemWithUnitSuffixes) {
 struct ToolResult {
     int status;
     std::string errors;
+    std::string output;
 };
 
 class RenderTool : public ::testing::Test {
@@ -134,13 +135,19 @@ protected:
 
     ToolResult run(const std::string& arguments) const {
         const std::string errFile = path("stderr.txt");
+        const std::string outFile = path("stdout.txt");
         const std::string cmd = std::string("'") + TOVRA_RENDER_TOOL + "' --quiet " + arguments +
-                                " 2>'" + errFile + "' >/dev/null";
+                                " 2>'" + errFile + "' >'" + outFile + "'";
         const int rc = std::system(cmd.c_str());
-        std::ifstream in(errFile);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::remove(errFile.c_str());
-        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, text};
+        auto slurp = [](const std::string& name) {
+            std::ifstream in(name);
+            std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+            std::remove(name.c_str());
+            return text;
+        };
+        std::string errors = slurp(errFile);
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, errors, slurp(outFile)};
     }
 
     // The names in the folder, leftovers of an interrupted write included.
@@ -266,6 +273,39 @@ TEST_F(RenderTool, EveryFormatRoundTripsThroughTheDryPath) {
         const ToolResult wet = run("--tail 0.5 '" + path("in.wav") + "' '" + path("wet.wav") + "'");
         ASSERT_EQ(wet.status, 0) << wet.errors;
         EXPECT_EQ(readWav(path("wet.wav")).frames(), 6000 + 24000);
+    }
+}
+
+// The tool reports the output's peak, and says so when an integer format
+// had to limit samples beyond full scale (a float output keeps them).
+TEST_F(RenderTool, ReportsThePeakAndWarnsWhenPcmClips) {
+    const struct {
+        const char* label;
+        float level;       // every fourth input sample; the rest are 0
+        const char* format;
+        const char* peak;  // in the report
+        bool clipWarning;
+    } cases[] = {
+        {"half scale, 16-bit", 0.5f, "pcm16", "peak -6.0 dBFS", false},
+        {"twice full scale, 24-bit", 2.0f, "pcm24", "peak +6.0 dBFS", true},
+        {"twice full scale, float", 2.0f, "float", "peak +6.0 dBFS", false},
+        {"silence", 0.0f, "pcm16", "peak -inf dBFS", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<float> floats(2 * 400, 0.0f);
+        for (size_t i = 0; i < floats.size(); i += 4) floats[i] = c.level;
+        writeWav(path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, {}, floats);
+        const ToolResult r = run(std::string("--set Mix=0 --tail 0 --format ") + c.format + " '" +
+                                 path("in.wav") + "' '" + path("out.wav") + "'");
+        ASSERT_EQ(r.status, 0) << r.errors;
+        EXPECT_NE(r.output.find(c.peak), std::string::npos) << r.output;
+        if (c.clipWarning) {
+            EXPECT_NE(r.errors.find("clipped: 200 samples"), std::string::npos) << r.errors;
+            EXPECT_NE(r.errors.find("--format float"), std::string::npos) << r.errors;
+        } else {
+            EXPECT_EQ(r.errors, "");
+        }
     }
 }
 

@@ -9,6 +9,7 @@ namespace render {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr float kHeadroom = 0.5f;  // -6 dB
 
 // xorshift32: a fixed, portable sequence.
 struct NoiseSource {
@@ -100,6 +101,13 @@ void makeTestSignal(int rate, std::vector<float>& left, std::vector<float>& righ
         }
         left[static_cast<size_t>(i)] += static_cast<float>(l);
         right[static_cast<size_t>(i)] += static_cast<float>(r);
+    }
+
+    // 6 dB of headroom: Vesk's two plates at full level, added to the dry
+    // signal, reach full scale on this material otherwise.
+    for (long long i = 0; i < frames; ++i) {
+        left[static_cast<size_t>(i)] *= kHeadroom;
+        right[static_cast<size_t>(i)] *= kHeadroom;
     }
 }
 

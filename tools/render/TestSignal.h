@@ -5,7 +5,8 @@
 //   2.0 s  a chord (A minor with the octave) for 1.5 s, fading out
 //   3.5 s  silence up to 4 s
 // Made from integer noise and deterministic sines, so every build and every
-// run produces the same samples for the same rate.
+// run produces the same samples for the same rate. Its peak is about -6
+// dBFS, so that Vesk's two plates added to it stay below full scale.
 #pragma once
 
 #include <vector>

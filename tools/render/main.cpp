@@ -56,6 +56,28 @@ private:
     int shown = -1;
 };
 
+// The largest magnitude among the samples it has seen; NaN counts as
+// nothing (the PCM writer stores it as 0), infinity as infinity.
+class PeakMeter {
+public:
+    void add(const float* samples, long long n) {
+        for (long long i = 0; i < n; ++i) {
+            const float a = std::fabs(samples[i]);
+            if (a > peak) peak = a;
+        }
+    }
+    // dBFS with one decimal: "-6.0", "+0.4"; "-inf" for silence.
+    std::string dbfs() const {
+        if (peak == 0.0f) return "-inf";
+        char text[32];
+        std::snprintf(text, sizeof text, "%+.1f", 20.0 * std::log10(static_cast<double>(peak)));
+        return text;
+    }
+
+private:
+    float peak = 0.0f;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +140,7 @@ int main(int argc, char** argv) {
     const long long total = input->totalFrames >= 0 ? input->totalFrames + tailFrames : -1;
     Progress progress(!options.quiet && isatty(STDERR_FILENO) && total > 10LL * rate, total);
 
+    PeakMeter peak;
     bool inputDone = false;
     long long tailLeft = tailFrames;
     long long written = 0;
@@ -139,6 +162,8 @@ int main(int argc, char** argv) {
         }
         if (n == 0) break;
         host->process(ins, outs, static_cast<int>(n));
+        peak.add(outL.data(), n);
+        peak.add(outR.data(), n);
         if (!output->write(outL.data(), outR.data(), n, error)) {
             progress.finish();
             return fail(kRenderError, "'" + options.output + "': " + error);
@@ -149,10 +174,13 @@ int main(int argc, char** argv) {
     progress.finish();
 
     if (!output->commit(error)) return fail(kRenderError, error);
+    std::printf("tovra-render: wrote '%s', peak %s dBFS\n", options.output.c_str(),
+                peak.dbfs().c_str());
     if (output->clippedSamples > 0)
         std::fprintf(stderr,
-                     "tovra-render: warning: %lld samples went beyond full scale and were "
-                     "limited; a float output keeps them\n",
+                     "tovra-render: warning: the output clipped: %lld samples went beyond full "
+                     "scale and were limited; use --format float to keep them, or lower the "
+                     "level\n",
                      output->clippedSamples);
     return 0;
 }
