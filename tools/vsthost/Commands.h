@@ -10,6 +10,8 @@
 //   vsthost [--host-version N] [--quiet] dispatch DLL OPCODE [INDEX VALUE OPT]
 //           [--null-ptr]
 //   vsthost [--host-version N] [--quiet] dispatch DLL --batch FILE
+//   vsthost stress DLL [--seeds N] [--first-seed S] [--actions N]
+//           [--thread-seconds T]        (see StressCommand.cpp)
 //   vsthost editor DLL ...              (see EditorCommand.h; Windows only)
 //
 // DLL is the plug-in library: a Windows DLL for the Windows vsthost.exe
@@ -32,5 +34,6 @@ constexpr int kExitNoEffect = 3;
 int runInfoCommand(int argc, char** argv, const HostSettings& settings);
 int runRenderCommand(int argc, char** argv, const HostSettings& settings);
 int runDispatchCommand(int argc, char** argv, const HostSettings& settings);
+int runStressCommand(int argc, char** argv, const HostSettings& settings);
 
 }  // namespace vsthost

@@ -32,6 +32,7 @@ const Command kCommands[] = {
     {"info", vsthost::runInfoCommand},
     {"render", vsthost::runRenderCommand},
     {"dispatch", vsthost::runDispatchCommand},
+    {"stress", vsthost::runStressCommand},
 #ifdef VSTHOST_HAS_EDITOR
     {"editor", runEditor},
 #endif
