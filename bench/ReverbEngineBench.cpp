@@ -18,6 +18,7 @@
 
 #include "dsp/ReverbEngine.h"
 #include "dsp/StateVariableFilter.h"
+#include "effect/ParameterMapping.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ std::unique_ptr<ReverbEngine> makeUnit() {
     e->reset();
     e->setParameter(EngineParam::DampingFreq, 0.0f);
     e->setParameter(EngineParam::Density, 1.0f);
-    e->setParameter(EngineParam::BandwidthFreq, (1.0f + 0.06f) * 0.94f);
-    e->setParameter(EngineParam::Size, (0.7f + 0.37f) * 0.729f);
+    e->setParameter(EngineParam::BandwidthFreq, mapping::lowPassBandwidth(1.0f));
+    e->setParameter(EngineParam::Size, mapping::decaySize(0.7f));
     e->setParameter(EngineParam::Decay, 0.7f);
     e->setParameter(EngineParam::PreDelay, 0.1f);
     e->setParameter(EngineParam::Gain, 1.0f);

@@ -2,5 +2,5 @@
 #include "effect/KvEffect.h"
 
 AudioEffect* createEffect(audioMasterCallback hostCallback) {
-    return TOVRA_EDITION_NAMESPACE::newKvEffect(hostCallback);
+    return EDITION_NAMESPACE::newKvEffect(hostCallback);
 }

@@ -1,41 +1,74 @@
-// The edition's identity and parameter table: one block of compile-time data
-// per edition, chosen by the build setting TOVRA_EDITION_VESK=1 or
-// TOVRA_EDITION_BRIN=1 (exactly one of them).
+// Everything the system knows of each edition, as compile-time data: its
+// identity, and one row per parameter saying what hosts see of it, what it
+// drives and where the editor shows it. KvEffect, the editor, the render tool
+// and the tests read these tables; nothing restates them.
 //
-// Everything an edition defines lives in its own inline namespace
-// (tovra_vesk or tovra_brin). Code inside an edition refers to the names
-// unqualified (KvEffect, edition::kParameters); the namespaces keep the two
-// editions apart when one program links both (the render tool does).
+// Both tables are always defined, each edition's in its own inline namespace
+// (tovra_vesk, tovra_brin), so that one program can link both editions (the
+// render tool does). A library is built for one edition: the build setting
+// TOVRA_EDITION_VESK=1 or TOVRA_EDITION_BRIN=1 chooses it at the end of this
+// file, and code of that edition opens its namespace as
+// `inline namespace EDITION_NAMESPACE`.
 //
 // Parameter values are 32-bit floats that hosts and the editor treat as
 // normalised to 0..1; the defaults below are in that scale.
+//
+// Adding an edition: a namespace with its identity, its Parameter indices,
+// its kParameters rows and its kDefaultsOrder, a line in the selection at
+// the end, and its artwork (resources/make_artwork.py).
 #pragma once
 
 #include <cstdint>
 
 #include "host/AEffect.h"
 
-#if defined(TOVRA_EDITION_VESK) && TOVRA_EDITION_VESK && defined(TOVRA_EDITION_BRIN) && \
-    TOVRA_EDITION_BRIN
-#error "compile the effect for one edition: TOVRA_EDITION_VESK=1 or TOVRA_EDITION_BRIN=1"
-#elif defined(TOVRA_EDITION_VESK) && TOVRA_EDITION_VESK
-#define TOVRA_EDITION_NAMESPACE tovra_vesk
-#elif defined(TOVRA_EDITION_BRIN) && TOVRA_EDITION_BRIN
-#define TOVRA_EDITION_NAMESPACE tovra_brin
-#else
-#error "compile the effect with TOVRA_EDITION_VESK=1 or TOVRA_EDITION_BRIN=1"
-#endif
+namespace edition_model {
 
-inline namespace TOVRA_EDITION_NAMESPACE {
-namespace edition {
-
-// One parameter as hosts see it: its name (at most 8 characters, shown
-// without label) and the value a new effect starts with.
-struct ParameterInfo {
-    const char* name;
-    float defaultValue;
+// The setting of a unit (or of the whole effect) that a parameter drives.
+// The mapping from value to setting is ParameterMapping.h's for each kind.
+enum class Setting : std::uint8_t {
+    Level,     // the unit's output gain (a second unit also stops at 0)
+    PreDelay,  // the unit's pre-delay
+    Decay,     // the unit's tank size and feedback
+    LowPass,   // the unit's input band limit
+    HighPass,  // the unit's output high-pass pair
+    Pan,       // the unit's left and right output gains
+    Stereo,    // whole effect: the first unit takes the left input, the second the right
+    Mix,       // whole effect: dry and wet gains
 };
 
+// How the editor shows a parameter.
+enum class Control : std::uint8_t { None, Knob, Switch };
+
+// `unit` for settings of the whole effect.
+constexpr int kWholeEffect = -1;
+
+struct ParameterRow {
+    VstInt32 index;        // its position in the table, checked below
+    const char* name;      // what hosts show: at most 8 characters
+    float defaultValue;
+    const char* longName;  // for hosts that show more: at most 63 characters
+    int unit;              // the unit it drives (0, 1, ...) or kWholeEffect
+    Setting setting;
+    Control control;
+    std::int32_t left;     // the control's left edge in editor pixels
+    const char* caption;   // the label printed above the control
+};
+
+// initialise applies the defaults in an edition's own order, one step at a
+// time: a parameter's default, or a unit's fixed settings (damping and
+// density) or fixed mixes (its own dry/wet and early/late).
+enum class Step : std::uint8_t { Default, FixedSettings, FixedMixes };
+struct DefaultsStep {
+    Step step;
+    int target;  // the parameter index, or the unit
+};
+
+constexpr DefaultsStep setDefault(int parameter) { return {Step::Default, parameter}; }
+constexpr DefaultsStep fixedSettings(int unit) { return {Step::FixedSettings, unit}; }
+constexpr DefaultsStep fixedMixes(int unit) { return {Step::FixedMixes, unit}; }
+
+// The same for every edition.
 constexpr char kVendor[] = "Korvid Dot Com";
 constexpr VstInt32 kVendorVersion = 1000;
 constexpr VstInt32 kNumPrograms = 1;
@@ -43,8 +76,96 @@ constexpr VstInt32 kNumInputs = 2;
 constexpr VstInt32 kNumOutputs = 2;
 constexpr float kInitialSampleRate = 44100.0f;
 constexpr char kDefaultProgramName[] = "Default";
+// A parameter name fills at most this many characters; one of exactly this
+// length has no terminating zero in its field.
+constexpr int kParameterNameLength = 8;
+constexpr int kLongNameLength = 63;
 
-#if defined(TOVRA_EDITION_VESK) && TOVRA_EDITION_VESK
+constexpr int length(const char* s) {
+    int n = 0;
+    while (s[n] != '\0') ++n;
+    return n;
+}
+
+// The checks every table must pass (see the static_asserts of each edition).
+template <std::size_t N>
+constexpr bool indicesAgree(const ParameterRow (&rows)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (rows[i].index != static_cast<VstInt32>(i)) return false;
+    return true;
+}
+
+template <std::size_t N>
+constexpr bool namesFit(const ParameterRow (&rows)[N]) {
+    for (const ParameterRow& r : rows)
+        if (length(r.name) > kParameterNameLength || length(r.longName) > kLongNameLength ||
+            length(r.longName) == 0)
+            return false;
+    return true;
+}
+
+// A unit's setting is driven by exactly one parameter; a setting of the
+// whole effect by at most one.
+template <std::size_t N>
+constexpr bool eachSettingOnce(const ParameterRow (&rows)[N], int units) {
+    for (const ParameterRow& r : rows) {
+        if (r.unit < kWholeEffect || r.unit >= units) return false;
+        const bool wholeEffect = r.setting == Setting::Stereo || r.setting == Setting::Mix;
+        if (wholeEffect != (r.unit == kWholeEffect)) return false;
+        int same = 0;
+        for (const ParameterRow& other : rows)
+            if (other.unit == r.unit && other.setting == r.setting) ++same;
+        if (same != 1) return false;
+    }
+    return true;
+}
+
+// No two controls share a place (knobs may touch: the artwork spaces some
+// of them 39 pixels apart).
+template <std::size_t N>
+constexpr bool controlsApart(const ParameterRow (&rows)[N]) {
+    for (const ParameterRow& a : rows)
+        for (const ParameterRow& b : rows)
+            if (&a != &b && a.control != Control::None && b.control != Control::None &&
+                a.left == b.left)
+                return false;
+    return true;
+}
+
+// Every parameter once, every unit's fixed steps once.
+template <std::size_t N, std::size_t S>
+constexpr bool defaultsComplete(const ParameterRow (&)[N], const DefaultsStep (&steps)[S],
+                                int units) {
+    for (int p = 0; p < static_cast<int>(N); ++p) {
+        int seen = 0;
+        for (const DefaultsStep& s : steps)
+            if (s.step == Step::Default && s.target == p) ++seen;
+        if (seen != 1) return false;
+    }
+    for (int u = 0; u < units; ++u) {
+        int settings = 0, mixes = 0;
+        for (const DefaultsStep& s : steps) {
+            if (s.step == Step::FixedSettings && s.target == u) ++settings;
+            if (s.step == Step::FixedMixes && s.target == u) ++mixes;
+        }
+        if (settings != 1 || mixes != 1) return false;
+    }
+    return S == N + 2 * static_cast<std::size_t>(units);
+}
+
+// The parameter that drives a unit's setting, or -1.
+template <std::size_t N>
+constexpr VstInt32 parameterFor(const ParameterRow (&rows)[N], int unit, Setting setting) {
+    for (const ParameterRow& r : rows)
+        if (r.unit == unit && r.setting == setting) return r.index;
+    return -1;
+}
+
+}  // namespace edition_model
+
+inline namespace tovra_vesk {
+namespace edition {
+using namespace edition_model;
 
 constexpr char kEffectName[] = "Tovra Vesk";
 constexpr VstInt32 kUniqueId = fourCharCode('K', '#', 'T', '3');
@@ -68,14 +189,50 @@ enum Parameter : VstInt32 {
     kNumParameters = 14,
 };
 
-constexpr ParameterInfo kParameters[kNumParameters] = {
-    {"First Lv", 1.0f}, {"PreDelay", 0.0f}, {"Decay", 0.5f},   {"LowPass", 1.0f},
-    {"HighPass", 0.0f}, {"SecondLv", 1.0f}, {"PreDelay", 0.0f}, {"Decay", 0.5f},
-    {"LowPass", 1.0f},  {"HighPass", 0.0f}, {"Pan 1", 0.5f},    {"Pan 2", 0.5f},
-    {"Stereo", 0.0f},   {"Mix", 0.5f},
+constexpr int kWhole = kWholeEffect;
+constexpr Control kKnob = Control::Knob;
+
+constexpr ParameterRow kParameters[kNumParameters] = {
+    // index         name        default  long name             unit    setting            control          left  caption
+    {kFirstLevel,  "First Lv", 1.0f, "Reverb 1 level",     0,      Setting::Level,    kKnob,           177, "LEVEL"},
+    {kPreDelay1,   "PreDelay", 0.0f, "Reverb 1 pre-delay", 0,      Setting::PreDelay, kKnob,           9,   "PRE"},
+    {kDecay1,      "Decay",    0.5f, "Reverb 1 decay",     0,      Setting::Decay,    kKnob,           54,  "DECAY"},
+    {kLowPass1,    "LowPass",  1.0f, "Reverb 1 low-pass",  0,      Setting::LowPass,  kKnob,           93,  "LPF"},
+    {kHighPass1,   "HighPass", 0.0f, "Reverb 1 high-pass", 0,      Setting::HighPass, kKnob,           135, "HPF"},
+    {kSecondLevel, "SecondLv", 1.0f, "Reverb 2 level",     1,      Setting::Level,    kKnob,           445, "LEVEL"},
+    {kPreDelay2,   "PreDelay", 0.0f, "Reverb 2 pre-delay", 1,      Setting::PreDelay, kKnob,           277, "PRE"},
+    {kDecay2,      "Decay",    0.5f, "Reverb 2 decay",     1,      Setting::Decay,    kKnob,           319, "DECAY"},
+    {kLowPass2,    "LowPass",  1.0f, "Reverb 2 low-pass",  1,      Setting::LowPass,  kKnob,           361, "LPF"},
+    {kHighPass2,   "HighPass", 0.0f, "Reverb 2 high-pass", 1,      Setting::HighPass, kKnob,           403, "HPF"},
+    {kPan1,        "Pan 1",    0.5f, "Reverb 1 pan",       0,      Setting::Pan,      kKnob,           219, "PAN"},
+    {kPan2,        "Pan 2",    0.5f, "Reverb 2 pan",       1,      Setting::Pan,      kKnob,           487, "PAN"},
+    {kStereo,      "Stereo",   0.0f, "Stereo split",       kWhole, Setting::Stereo,   Control::Switch, 554, "STEREO / MONO"},
+    {kMix,         "Mix",      0.5f, "Dry/wet mix",        kWhole, Setting::Mix,      kKnob,           586, "MIX"},
 };
 
-#else  // Brin
+constexpr DefaultsStep kDefaultsOrder[] = {
+    setDefault(kFirstLevel), setDefault(kHighPass1), fixedSettings(0), setDefault(kLowPass1),
+    setDefault(kDecay1),     setDefault(kPreDelay1), fixedMixes(0),
+    setDefault(kSecondLevel), setDefault(kHighPass2), fixedSettings(1), setDefault(kLowPass2),
+    setDefault(kDecay2),      setDefault(kPreDelay2), fixedMixes(1),
+    setDefault(kPan1), setDefault(kPan2), setDefault(kStereo), setDefault(kMix),
+};
+
+static_assert(indicesAgree(kParameters), "Vesk: a row's index is not its position");
+static_assert(namesFit(kParameters), "Vesk: a name does not fit its field");
+static_assert(eachSettingOnce(kParameters, kNumUnits), "Vesk: a setting driven twice or never");
+static_assert(controlsApart(kParameters), "Vesk: two controls in one place");
+static_assert(defaultsComplete(kParameters, kDefaultsOrder, kNumUnits),
+              "Vesk: initialise misses a default or a unit's fixed settings");
+
+constexpr bool isParameter(VstInt32 index) { return index >= 0 && index < kNumParameters; }
+
+}  // namespace edition
+}  // inline namespace tovra_vesk
+
+inline namespace tovra_brin {
+namespace edition {
+using namespace edition_model;
 
 constexpr char kEffectName[] = "Tovra Brin";
 constexpr VstInt32 kUniqueId = fourCharCode('K', '#', 'T', '2');
@@ -91,28 +248,43 @@ enum Parameter : VstInt32 {
     kNumParameters = 6,
 };
 
-constexpr ParameterInfo kParameters[kNumParameters] = {
-    {"PreDelay", 0.0f}, {"Decay", 0.5f}, {"LowPass", 1.0f},
-    {"HighPass", 0.0f}, {"Level", 0.5f}, {"Mix", 0.5f},
+constexpr Control kKnob = Control::Knob;
+
+constexpr ParameterRow kParameters[kNumParameters] = {
+    // index    name        default  long name     unit          setting            control  left  caption
+    {kPreDelay, "PreDelay", 0.0f, "Pre-delay",   0,            Setting::PreDelay, kKnob,   9,    "PRE"},
+    {kDecay,    "Decay",    0.5f, "Decay",       0,            Setting::Decay,    kKnob,   51,   "DECAY"},
+    {kLowPass,  "LowPass",  1.0f, "Low-pass",    0,            Setting::LowPass,  kKnob,   93,   "LPF"},
+    {kHighPass, "HighPass", 0.0f, "High-pass",   0,            Setting::HighPass, kKnob,   135,  "HPF"},
+    {kLevel,    "Level",    0.5f, "Reverb level", 0,           Setting::Level,    kKnob,   177,  "LEVEL"},
+    {kMix,      "Mix",      0.5f, "Dry/wet mix", kWholeEffect, Setting::Mix,      kKnob,   256,  "MIX"},
 };
 
-#endif
+constexpr DefaultsStep kDefaultsOrder[] = {
+    setDefault(kHighPass), fixedSettings(0), setDefault(kLowPass), setDefault(kDecay),
+    setDefault(kPreDelay), fixedMixes(0),    setDefault(kLevel),   setDefault(kMix),
+};
 
-// A parameter name fills at most this many characters; one of exactly this
-// length has no terminating zero in its field.
-constexpr int kParameterNameLength = 8;
-
-constexpr bool namesFit() {
-    for (const ParameterInfo& p : kParameters) {
-        int n = 0;
-        while (p.name[n] != '\0') ++n;
-        if (n > kParameterNameLength) return false;
-    }
-    return true;
-}
-static_assert(namesFit(), "a parameter name is longer than its 8-character field");
+static_assert(indicesAgree(kParameters), "Brin: a row's index is not its position");
+static_assert(namesFit(kParameters), "Brin: a name does not fit its field");
+static_assert(eachSettingOnce(kParameters, kNumUnits), "Brin: a setting driven twice or never");
+static_assert(controlsApart(kParameters), "Brin: two controls in one place");
+static_assert(defaultsComplete(kParameters, kDefaultsOrder, kNumUnits),
+              "Brin: initialise misses a default or a unit's fixed settings");
 
 constexpr bool isParameter(VstInt32 index) { return index >= 0 && index < kNumParameters; }
 
 }  // namespace edition
-}  // inline namespace TOVRA_EDITION_NAMESPACE
+}  // inline namespace tovra_brin
+
+// The selection: which edition this library is built for. Files that are
+// not built per edition (the render tool) include this header without a
+// setting and name both namespaces.
+#if defined(TOVRA_EDITION_VESK) && TOVRA_EDITION_VESK && defined(TOVRA_EDITION_BRIN) && \
+    TOVRA_EDITION_BRIN
+#error "build for one edition: TOVRA_EDITION_VESK=1 or TOVRA_EDITION_BRIN=1"
+#elif defined(TOVRA_EDITION_VESK) && TOVRA_EDITION_VESK
+#define EDITION_NAMESPACE tovra_vesk
+#elif defined(TOVRA_EDITION_BRIN) && TOVRA_EDITION_BRIN
+#define EDITION_NAMESPACE tovra_brin
+#endif

@@ -7,13 +7,14 @@
 
 #include "effect/AppliedValue.h"
 #include "effect/FloatingPointState.h"
+#include "effect/ParameterMapping.h"
 
 #if TOVRA_WITH_EDITOR
 #include "editor/AEffGUIEditor.h"
 #include "editor/Editor.h"
 #endif
 
-inline namespace TOVRA_EDITION_NAMESPACE {
+inline namespace EDITION_NAMESPACE {
 
 namespace {
 
@@ -25,29 +26,6 @@ void copyText(char* text, const char* source, int maxLen) {
     if (!text) return;
     std::strncpy(text, source, static_cast<size_t>(maxLen));
     text[maxLen] = '\0';
-}
-
-// What a "Decay" value does to its unit: the tank size follows it (which
-// clears the tank), then the feedback target.
-void applyDecay(ReverbEngine& unit, float value) {
-    const float v = applied::decay(value);
-    unit.setParameter(EngineParam::Size, (v + 0.37f) * 0.729f);
-    unit.setParameter(EngineParam::Decay, v);
-}
-
-// What a "LowPass" value does: the band-limit setting of its unit.
-void applyLowPass(ReverbEngine& unit, float value) {
-    unit.setParameter(EngineParam::BandwidthFreq, (applied::value(value) + 0.06f) * 0.94f);
-}
-
-// What a "HighPass" value does: the filters run above 1e-5 and then take the
-// value as their cutoff; a disabled pair keeps its last cutoff.
-void applyHighPass(float value, bool& enabled, OnePoleHighPass* left, OnePoleHighPass* right) {
-    const float v = applied::value(value);
-    enabled = v > 1e-5f;
-    if (!enabled) return;
-    if (left) left->setCutoff(v);
-    if (right) right->setCutoff(v);
 }
 
 // The unit settings that no parameter changes.
@@ -88,9 +66,7 @@ KvEffect::KvEffect(audioMasterCallback hostCallback)
     std::memset(parameterNames, 0, sizeof parameterNames);
     std::memset(dryCopy, 0, sizeof dryCopy);
     std::memset(unitInputCopy, 0, sizeof unitInputCopy);
-#if defined(TOVRA_EDITION_VESK) && TOVRA_EDITION_VESK
     std::memset(unitScratch, 0, sizeof unitScratch);
-#endif
     sampleRate = edition::kInitialSampleRate;
     initialise();
 }
@@ -101,91 +77,91 @@ KvEffect::~KvEffect() {
     freeHeapObjects();
 }
 
-#if defined(TOVRA_EDITION_VESK) && TOVRA_EDITION_VESK
-
 void KvEffect::initialise() {
     ScopedEffectFloatState floatState;
     copyParameterNames(parameterNames);
 
-    unitInputs = new (std::nothrow) float*[2]();
-    unitOutputs = new (std::nothrow) float*[2]();
-    highPassLeft1 = new (std::nothrow) OnePoleHighPass();
-    highPassRight1 = new (std::nothrow) OnePoleHighPass();
-    highPassLeft2 = new (std::nothrow) OnePoleHighPass();
-    highPassRight2 = new (std::nothrow) OnePoleHighPass();
+    if (kNumUnits > 1) {
+        unitInputs = new (std::nothrow) float*[2]();
+        unitOutputs = new (std::nothrow) float*[2]();
+    }
+    for (UnitOutput& out : unitOutput) {
+        out.highPassLeft = new (std::nothrow) OnePoleHighPass();
+        out.highPassRight = new (std::nothrow) OnePoleHighPass();
+    }
 
     resetEngines();
     wetGain = 1.0f;
     dryGain = 0.0f;
 
-    auto setDefault = [this](VstInt32 index) {
-        setParameter(index, edition::kParameters[index].defaultValue);
-    };
-    setDefault(edition::kFirstLevel);
-    setDefault(edition::kHighPass1);
-    applyFixedSettings(unit1);
-    setDefault(edition::kLowPass1);
-    setDefault(edition::kDecay1);
-    setDefault(edition::kPreDelay1);
-    applyFixedMixes(unit1);
-    setDefault(edition::kSecondLevel);
-    setDefault(edition::kHighPass2);
-    applyFixedSettings(unit2);
-    setDefault(edition::kLowPass2);
-    setDefault(edition::kDecay2);
-    setDefault(edition::kPreDelay2);
-    applyFixedMixes(unit2);
-    setDefault(edition::kPan1);
-    setDefault(edition::kPan2);
-    setDefault(edition::kStereo);
-    setDefault(edition::kMix);
+    for (const edition::DefaultsStep& s : edition::kDefaultsOrder) {
+        switch (s.step) {
+            case edition::Step::Default:
+                setParameter(s.target, edition::kParameters[s.target].defaultValue);
+                break;
+            case edition::Step::FixedSettings: applyFixedSettings(units[s.target]); break;
+            case edition::Step::FixedMixes: applyFixedMixes(units[s.target]); break;
+        }
+    }
     createEditor();
 }
 
 void KvEffect::resetEngines() {
     ScopedEffectFloatState floatState;
-    resetUnit(unit1, edition::kDecay1);
-    resetUnit(unit2, edition::kDecay2);
+    for (int u = 0; u < kNumUnits; ++u) resetUnit(u);
 
     std::memset(dryCopy, 0, sizeof dryCopy);
     std::memset(unitScratch, 0, sizeof unitScratch);
     std::memset(unitInputCopy, 0, sizeof unitInputCopy);
 
-    for (OnePoleHighPass* f : {highPassLeft1, highPassRight1, highPassLeft2, highPassRight2})
-        if (f) f->setSampleRate(sampleRate);
+    for (UnitOutput& out : unitOutput)
+        for (OnePoleHighPass* f : {out.highPassLeft, out.highPassRight})
+            if (f) f->setSampleRate(sampleRate);
 }
 
 void KvEffect::apply(VstInt32 index, float value) {
+    using edition::Setting;
+    const edition::ParameterRow& row = edition::kParameters[index];
     const float v = applied::value(value);
-    switch (index) {
-        case edition::kFirstLevel: unit1.setParameter(EngineParam::Gain, v); break;
-        case edition::kPreDelay1: unit1.setParameter(EngineParam::PreDelay, v); break;
-        case edition::kDecay1: applyDecay(unit1, value); break;
-        case edition::kLowPass1: applyLowPass(unit1, value); break;
-        case edition::kHighPass1:
-            applyHighPass(value, highPass1Enabled, highPassLeft1, highPassRight1);
+    switch (row.setting) {
+        case Setting::Level:
+            unitRunning[row.unit] = mapping::levelRuns(v);
+            units[row.unit].setParameter(EngineParam::Gain, v);
             break;
-        case edition::kSecondLevel:
-            unit2Enabled = v > 1e-5f;
-            unit2.setParameter(EngineParam::Gain, v);
+        case Setting::PreDelay: units[row.unit].setParameter(EngineParam::PreDelay, v); break;
+        case Setting::Decay: {
+            // The tank size follows the decay (which clears the tank), then
+            // the feedback target.
+            const float decay = applied::decay(value);
+            units[row.unit].setParameter(EngineParam::Size, mapping::decaySize(decay));
+            units[row.unit].setParameter(EngineParam::Decay, decay);
             break;
-        case edition::kPreDelay2: unit2.setParameter(EngineParam::PreDelay, v); break;
-        case edition::kDecay2: applyDecay(unit2, value); break;
-        case edition::kLowPass2: applyLowPass(unit2, value); break;
-        case edition::kHighPass2:
-            applyHighPass(value, highPass2Enabled, highPassLeft2, highPassRight2);
+        }
+        case Setting::LowPass:
+            units[row.unit].setParameter(EngineParam::BandwidthFreq, mapping::lowPassBandwidth(v));
             break;
-        case edition::kPan1:
-            panLeft1 = 1.0f - v;
-            panRight1 = v;
+        case Setting::HighPass: {
+            // A disabled pair keeps its last cutoff.
+            UnitOutput& out = unitOutput[row.unit];
+            out.highPassEnabled = mapping::highPassRuns(v);
+            if (!out.highPassEnabled) break;
+            if (out.highPassLeft) out.highPassLeft->setCutoff(v);
+            if (out.highPassRight) out.highPassRight->setCutoff(v);
             break;
-        case edition::kPan2:
-            panLeft2 = 1.0f - v;
-            panRight2 = v;
+        }
+        case Setting::Pan: {
+            const mapping::PanGains pan = mapping::panGains(v);
+            unitOutput[row.unit].panLeft = pan.left;
+            unitOutput[row.unit].panRight = pan.right;
             break;
-        case edition::kStereo: stereoSplit = v > 0.001f; break;
-        case edition::kMix: applyMix(v); break;
-        default: break;
+        }
+        case Setting::Stereo: stereoSplit = mapping::stereoOn(v); break;
+        case Setting::Mix: {
+            const mapping::MixGains mix = mapping::mixGains(v);
+            wetGain = mix.wet;
+            dryGain = mix.dry;
+            break;
+        }
     }
 }
 
@@ -193,99 +169,28 @@ void KvEffect::freeHeapObjects() {
     delete[] unitInputs;
     delete[] unitOutputs;
     unitInputs = unitOutputs = nullptr;
-    delete highPassLeft1;
-    delete highPassRight1;
-    delete highPassLeft2;
-    delete highPassRight2;
-    highPassLeft1 = highPassRight1 = highPassLeft2 = highPassRight2 = nullptr;
+    for (UnitOutput& out : unitOutput) {
+        delete out.highPassLeft;
+        delete out.highPassRight;
+        out.highPassLeft = out.highPassRight = nullptr;
+    }
 }
 
 bool KvEffect::hasHeapObjects() const {
-    return unitInputs && unitOutputs && highPassLeft1 && highPassRight1 && highPassLeft2 &&
-           highPassRight2;
-}
-
-#else  // Brin
-
-void KvEffect::initialise() {
-    ScopedEffectFloatState floatState;
-    copyParameterNames(parameterNames);
-
-    highPassLeft = new (std::nothrow) OnePoleHighPass();
-    highPassRight = new (std::nothrow) OnePoleHighPass();
-
-    resetEngines();
-    wetGain = 1.0f;
-    dryGain = 0.0f;
-
-    auto setDefault = [this](VstInt32 index) {
-        setParameter(index, edition::kParameters[index].defaultValue);
-    };
-    setDefault(edition::kHighPass);
-    applyFixedSettings(unit);
-    setDefault(edition::kLowPass);
-    setDefault(edition::kDecay);
-    setDefault(edition::kPreDelay);
-    applyFixedMixes(unit);
-    setDefault(edition::kLevel);
-    setDefault(edition::kMix);
-    createEditor();
-}
-
-void KvEffect::resetEngines() {
-    ScopedEffectFloatState floatState;
-    resetUnit(unit, edition::kDecay);
-
-    std::memset(dryCopy, 0, sizeof dryCopy);
-    std::memset(unitInputCopy, 0, sizeof unitInputCopy);
-
-    for (OnePoleHighPass* f : {highPassLeft, highPassRight})
-        if (f) f->setSampleRate(sampleRate);
-}
-
-void KvEffect::apply(VstInt32 index, float value) {
-    const float v = applied::value(value);
-    switch (index) {
-        case edition::kPreDelay: unit.setParameter(EngineParam::PreDelay, v); break;
-        case edition::kDecay: applyDecay(unit, value); break;
-        case edition::kLowPass: applyLowPass(unit, value); break;
-        case edition::kHighPass:
-            applyHighPass(value, highPassEnabled, highPassLeft, highPassRight);
-            break;
-        case edition::kLevel: unit.setParameter(EngineParam::Gain, v); break;
-        case edition::kMix: applyMix(v); break;
-        default: break;
-    }
-}
-
-void KvEffect::freeHeapObjects() {
-    delete highPassLeft;
-    delete highPassRight;
-    highPassLeft = highPassRight = nullptr;
-}
-
-bool KvEffect::hasHeapObjects() const { return highPassLeft && highPassRight; }
-
-#endif
-
-// Below 0.5 the wet part rises from 0 to full level with the dry part at
-// full level; from 0.5 up the dry part falls to 0 with the wet at full level.
-void KvEffect::applyMix(float v) {
-    if (v < 0.5f) {
-        wetGain = 2.0f * v;
-        dryGain = 1.0f;
-    } else {
-        wetGain = 1.0f;
-        dryGain = 2.0f * (1.0f - v);
-    }
+    if (kNumUnits > 1 && !(unitInputs && unitOutputs)) return false;
+    for (const UnitOutput& out : unitOutput)
+        if (!out.highPassLeft || !out.highPassRight) return false;
+    return true;
 }
 
 // Brings a unit to the current rate, clears it and gives it its Decay again,
 // whose tank size depends on the rate.
-void KvEffect::resetUnit(ReverbEngine& engine, VstInt32 decayIndex) {
+void KvEffect::resetUnit(int unit) {
+    ReverbEngine& engine = units[unit];
     engine.setSampleRate(sampleRate);
     engine.reset();
-    setParameter(decayIndex, parameterValues[decayIndex]);
+    const VstInt32 decay = edition::parameterFor(edition::kParameters, unit, edition::Setting::Decay);
+    setParameter(decay, parameterValues[decay]);
 }
 
 void KvEffect::createEditor() {
@@ -369,4 +274,4 @@ bool KvEffect::getProductString(char* text) {
 
 VstInt32 KvEffect::getVendorVersion() { return edition::kVendorVersion; }
 
-}  // inline namespace TOVRA_EDITION_NAMESPACE
+}  // inline namespace EDITION_NAMESPACE

@@ -1,4 +1,6 @@
-// KvEffect: the plug-in's effect class, one per edition (Edition.h).
+// KvEffect: the plug-in's effect class, one implementation for every
+// edition, built over the edition's table (Edition.h): its units, what each
+// parameter drives and the order of the defaults all come from there.
 //
 // What a host sees of the effect: its identity, its parameter table with
 // names and eight-character value displays, one program "Default" and no
@@ -21,7 +23,8 @@
 //
 // Threads: no locks. setParameter may run on any host thread while
 // processReplacing runs on the audio thread; the fields it changes are plain
-// 32-bit values that the signal path reads once per slice.
+// 32-bit values that the signal path reads once per slice (a unit's size is
+// taken over by the unit itself at its next block).
 #pragma once
 
 #include "dsp/OnePoleHighPass.h"
@@ -30,7 +33,7 @@
 #include "effect/Edition.h"
 #include "host/AudioEffectX.h"
 
-inline namespace TOVRA_EDITION_NAMESPACE {
+inline namespace EDITION_NAMESPACE {
 
 class KvEffect : public AudioEffectX {
 public:
@@ -72,11 +75,21 @@ public:
 
 private:
     static constexpr int kProgramNameLength = 24;
+    static constexpr int kNumUnits = edition::kNumUnits;
+
+    // A unit's output stage: its high-pass pair and its pan gains.
+    struct UnitOutput {
+        bool highPassEnabled = false;
+        OnePoleHighPass* highPassLeft = nullptr;
+        OnePoleHighPass* highPassRight = nullptr;
+        // A unit without a Pan parameter reaches both channels at full level.
+        float panLeft = 1.0f;
+        float panRight = 1.0f;
+    };
 
     // Applies a stored value to the units, filters and gains.
     void apply(VstInt32 index, float value);
-    void applyMix(float value);
-    void resetUnit(ReverbEngine& engine, VstInt32 decayIndex);
+    void resetUnit(int unit);
     // The edition's editor, where the build has one; initialise's last step.
     void createEditor();
     void freeHeapObjects();
@@ -85,42 +98,30 @@ private:
     bool hasHeapObjects() const;
 
     TOVRA_REALTIME void processSlice(float** inputs, float** outputs, VstInt32 frames);
+    // The units' result, weighted, plus the dry part, into outputs.
+    TOVRA_REALTIME void runUnits(float* const source[2], float** outputs, VstInt32 frames);
 
     char programName[kProgramNameLength + 1];
     float parameterValues[edition::kNumParameters];
     char parameterNames[edition::kNumParameters][edition::kParameterNameLength];
 
-#if defined(TOVRA_EDITION_VESK) && TOVRA_EDITION_VESK
+    // Channel-pointer pairs for the first unit while two units run side by
+    // side (heap objects, with the filters); null in one-unit editions.
     float** unitInputs = nullptr;
     float** unitOutputs = nullptr;
-    ReverbEngine unit1;
-    ReverbEngine unit2;
-    bool highPass1Enabled = false;
-    OnePoleHighPass* highPassLeft1 = nullptr;
-    OnePoleHighPass* highPassRight1 = nullptr;
-    bool highPass2Enabled = false;
-    OnePoleHighPass* highPassLeft2 = nullptr;
-    OnePoleHighPass* highPassRight2 = nullptr;
-    bool unit2Enabled = false;
-    float panLeft1 = 0.0f;
-    float panRight1 = 0.0f;
-    float panLeft2 = 0.0f;
-    float panRight2 = 0.0f;
-    float dryCopy[2][kMaxBlock];
-    float unitScratch[2][kMaxBlock];
+    ReverbEngine units[kNumUnits];
+    UnitOutput unitOutput[kNumUnits];
+    // A unit whose Level is 0 may stop: the second unit of a two-unit
+    // edition does (the first always runs).
+    bool unitRunning[kNumUnits] = {};
     float wetGain = 0.0f;
     float dryGain = 0.0f;
+    // "Stereo": the first unit takes the left input, the second the right.
     bool stereoSplit = false;
-#else
-    ReverbEngine unit;
-    bool highPassEnabled = false;
-    OnePoleHighPass* highPassLeft = nullptr;
-    OnePoleHighPass* highPassRight = nullptr;
-    float wetGain = 0.0f;
-    float dryGain = 0.0f;
-    float dryCopy[2][kMaxBlock];
-#endif
 
+    float dryCopy[2][kMaxBlock];
+    // The first unit's output while the second one runs beside it.
+    float unitScratch[2][kNumUnits > 1 ? kMaxBlock : 1];
     // The input as the units get it when the host's block holds samples
     // they must not see (NaN, infinity); see processSlice.
     float unitInputCopy[2][kMaxBlock];
@@ -129,4 +130,4 @@ private:
 // One new effect of this edition, or null when it cannot be made.
 AudioEffect* newKvEffect(audioMasterCallback hostCallback);
 
-}  // inline namespace TOVRA_EDITION_NAMESPACE
+}  // inline namespace EDITION_NAMESPACE

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dsp/ReverbEngine.h"
+#include "effect/ParameterMapping.h"
 
 namespace dsptest {
 
@@ -60,8 +61,8 @@ inline std::unique_ptr<ReverbEngine> makeEffectUnit(float rate, float decayKnob 
     e->reset();
     e->setParameter(EngineParam::DampingFreq, 0.0f);
     e->setParameter(EngineParam::Density, 1.0f);
-    e->setParameter(EngineParam::BandwidthFreq, (lowPassKnob + 0.06f) * 0.94f);
-    e->setParameter(EngineParam::Size, (decayKnob + 0.37f) * 0.729f);
+    e->setParameter(EngineParam::BandwidthFreq, mapping::lowPassBandwidth(lowPassKnob));
+    e->setParameter(EngineParam::Size, mapping::decaySize(decayKnob));
     e->setParameter(EngineParam::Decay, decayKnob);
     e->setParameter(EngineParam::PreDelay, preDelay);
     e->setParameter(EngineParam::Gain, gain);

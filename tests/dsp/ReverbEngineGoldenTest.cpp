@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "tests/dsp/DspTestSupport.h"
+#include "effect/ParameterMapping.h"
 #include "tests/dsp/ReverbEngineProbe.h"
 
 namespace {
@@ -55,10 +56,10 @@ std::uint64_t renderGolden(const GoldenCase& c, bool general) {
     for (int pos = 0; pos < frames; pos += c.block) {
         if (!changed && pos >= frames / 2) {
             changed = true;
-            e->setParameter(EngineParam::Size, (0.8f + 0.37f) * 0.729f);
+            e->setParameter(EngineParam::Size, mapping::decaySize(0.8f));
             e->setParameter(EngineParam::Decay, 0.8f);
             e->setParameter(EngineParam::PreDelay, 0.02f);
-            e->setParameter(EngineParam::BandwidthFreq, (0.4f + 0.06f) * 0.94f);
+            e->setParameter(EngineParam::BandwidthFreq, mapping::lowPassBandwidth(0.4f));
         }
         const int n = frames - pos < c.block ? frames - pos : c.block;
         const float* ins[2] = {in.left.data() + pos, in.right.data() + pos};

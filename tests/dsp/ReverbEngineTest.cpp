@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dsp/OnePoleHighPass.h"
+#include "effect/ParameterMapping.h"
 #include "tests/dsp/DspTestSupport.h"
 #include "tests/dsp/ReverbEngineProbe.h"
 
@@ -100,7 +101,7 @@ TEST(ReverbEngine, SizeScalesTheTankAndLeavesTheRestAlone) {
     EXPECT_EQ((*e.*P::earlyLine1).length, 3924);
     EXPECT_EQ((*e.*P::inputDiffuser3).length, 560);
     // The effect's Decay 0.5 maps to size ((0.5 + 0.37) * 0.729) * 0.95 + 0.05.
-    e->setParameter(EngineParam::Size, (0.5f + 0.37f) * 0.729f);
+    e->setParameter(EngineParam::Size, mapping::decaySize(0.5f));
     dsptest::render(*e, Stereo(1), 1);
     EXPECT_EQ((*e.*P::tankDelay1).length, 4316);
 }

@@ -27,11 +27,16 @@ public:
     std::vector<VstInt32> calls;
 };
 
-#if defined(TOVRA_EDITION_VESK) && TOVRA_EDITION_VESK
-const std::vector<VstInt32> kDecays = {2, 7};
-#else
-const std::vector<VstInt32> kDecays = {1};
-#endif
+namespace edition = EDITION_NAMESPACE::edition;
+
+// The Decay parameters, in the order of the units.
+std::vector<VstInt32> decays() {
+    std::vector<VstInt32> found;
+    for (int u = 0; u < edition::kNumUnits; ++u)
+        found.push_back(edition::parameterFor(edition::kParameters, u, edition::Setting::Decay));
+    return found;
+}
+const std::vector<VstInt32> kDecays = decays();
 
 TEST(KvEffectSampleRate, ANewRateReappliesEveryParameter) {
     auto fx = std::make_unique<CountingEffect>();
