@@ -45,6 +45,7 @@
 #include "dsp/EngineParam.h"
 #include "dsp/MultiTapDelay.h"
 #include "dsp/Realtime.h"
+#include "dsp/ReverbWiring.h"
 #include "dsp/StateVariableFilter.h"
 #include "dsp/TappedAllpass.h"
 #include "dsp/TappedDelay.h"
@@ -120,11 +121,9 @@ private:
     bool takeRequestedSize();
     void applyRequestedSize();
     void resizeTank();
+    // The tank's lines by their wiring::TankLine number.
+    TappedBuffer<wiring::kTankTaps>& tankLine(int line);
     void updateCoefficients();
-    // The per-sample algorithm written out step by step: the definition that
-    // process, which reorders independent work and runs the four filters
-    // side by side, reproduces bit for bit.
-    void processLiteral(const float* const* inputs, float* const* outputs, int frames);
     // One unit's run through a block, sample by sample and four samples at
     // a time (ReverbEngineProcess.cpp). kLateOnly:
     // earlyMix is exactly 1, so the early reflections are weighted by zero

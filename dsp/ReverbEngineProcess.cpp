@@ -72,110 +72,6 @@ void ReverbEngine::updateCoefficients() {
     dampingFilter2.updateCoefficient();
 }
 
-void ReverbEngine::processLiteral(const float* const* inputs, float* const* outputs, int frames) {
-    applyRequestedSize();
-    const Smoothing smooth = smoothing(frames);
-    const SmoothedValues& steps = smooth.step;
-    const SmoothedValues& targets = smooth.target;
-    const int largeSpan =
-        (earlyLine1.length > earlyLine2.length ? earlyLine1.length : earlyLine2.length) + 2;
-
-    const float* in1p = inputs[0];
-    const float* in2p = inputs[1];
-    float* out1p = outputs[0];
-    float* out2p = outputs[1];
-
-    for (int i = 0; i < frames; ++i) {
-        const float in1 = in1p[i];
-        const float in2 = in2p[i];
-
-        if (i == frames - 1) {
-            // The ramp ends on its target, also where the steps have grown
-            // too small to move a value (a value far from its target
-            // before), and so does not lose its last bits to rounding.
-            mixNow = targets.mix;
-            dampingHzNow = targets.dampingHz;
-            preDelayNow = targets.preDelay;
-            bandwidthHzNow = targets.bandwidthHz;
-            decayNow = targets.decay;
-        } else {
-            mixNow += steps.mix;
-            dampingHzNow += steps.dampingHz;
-            preDelayNow += steps.preDelay;
-            bandwidthHzNow += steps.bandwidthHz;
-            decayNow += steps.decay;
-        }
-
-        if (controlCounter >= controlInterval) {
-            controlCounter = 0;
-            updateCoefficients();
-        }
-        controlCounter += 1;
-
-        preDelayLine.length = clampedLength(preDelayNow);
-
-        double dd = static_cast<double>(decayNow) + 0.15;
-        if (dd < 0.25) dd = 0.25;
-        if (dd > 0.5) dd = 0.5;
-        decayDiffusion2 = static_cast<float>(dd);
-        tankAllpass2.gain = decayDiffusion2;
-        tankAllpass4.gain = decayDiffusion2;
-        tankAllpass1.gain = density;
-        tankAllpass3.gain = density;
-
-        const float x1 = bandwidthFilter1.step(in1);
-        const float x2 = bandwidthFilter2.step(in2);
-        const double x1d = x1;
-        const double x2d = x2;
-        if (!(std::fabs(x1) < kLargeSignal && std::fabs(x2) < kLargeSignal))
-            earlyLinesLarge = largeSpan;
-
-        float e1;
-        {
-            const double t1 = earlyLine1.tap(1), t2 = earlyLine1.tap(2), t3 = earlyLine1.tap(3),
-                         t4 = earlyLine1.tap(4), t5 = earlyLine1.tap(5), t6 = earlyLine1.tap(6);
-            const double y = earlyLine1.step(static_cast<float>(0.5 * x1d + 0.3 * x2d));
-            e1 = static_cast<float>(y + 0.5 * (0.4 * x1d + 0.2 * x2d) + 0.6 * t1 + 0.4 * t2 +
-                                    0.3 * (t3 + t4) + 0.1 * (t5 + t6));
-        }
-        float e2;
-        {
-            const double t1 = earlyLine2.tap(1), t2 = earlyLine2.tap(2), t3 = earlyLine2.tap(3),
-                         t4 = earlyLine2.tap(4), t5 = earlyLine2.tap(5), t6 = earlyLine2.tap(6);
-            const double y = earlyLine2.step(static_cast<float>(0.3 * x1d + 0.5 * x2d));
-            e2 = static_cast<float>(y + 0.5 * (0.4 * x2d + 0.2 * x1d) + 0.6 * t1 + 0.4 * t2 +
-                                    0.3 * (t3 + t4) + 0.1 * (t5 + t6));
-        }
-
-        const float p = preDelayLine.step(0.5f * (x1 + x2));
-        const float d =
-            inputDiffuser4.step(inputDiffuser3.step(inputDiffuser2.step(inputDiffuser1.step(p))));
-
-        const float s1 = tankDelay1.step(tankAllpass1.step(d + feedback2));
-        const float s2 = tankDelay2.step(tankAllpass2.step(dampingFilter1.step(s1)));
-        const float s3 = tankDelay3.step(tankAllpass3.step(d + feedback1));
-        const float s4 = tankDelay4.step(tankAllpass4.step(dampingFilter2.step(s3)));
-
-        feedback2 = s4 * decayNow;
-        feedback1 = s2 * decayNow;
-
-        const float late1 = static_cast<float>(
-            0.6 * tankDelay3.tap(2) + 0.6 * tankDelay3.tap(1) + 0.6 * tankDelay4.tap(1) -
-            0.6 * tankAllpass4.tap(1) - 0.6 * tankDelay1.tap(1) - 0.6 * tankAllpass2.tap(1) -
-            0.6 * tankDelay2.tap(1));
-        const float late2 = static_cast<float>(
-            0.6 * tankDelay1.tap(3) + 0.6 * tankDelay1.tap(2) + 0.6 * tankDelay2.tap(2) -
-            0.6 * tankAllpass2.tap(2) - 0.6 * tankDelay3.tap(3) - 0.6 * tankAllpass4.tap(2) -
-            0.6 * tankDelay4.tap(2));
-
-        const float w1 = (1.0f - earlyMix) * e1 + earlyMix * late1;
-        const float w2 = (1.0f - earlyMix) * e2 + earlyMix * late2;
-        out1p[i] = gain * (in1 + mixNow * (w1 - in1));
-        out2p[i] = gain * (in2 + mixNow * (w2 - in2));
-        if (earlyLinesLarge > 0) --earlyLinesLarge;
-    }
-}
-
 namespace {
 
 // Two StateVariableFilters stepped side by side in the two low lanes of SSE
@@ -621,41 +517,56 @@ public:
     // Stage 2 of samples s to s + kGroup - 1 of the segment, whose stage 1
     // made g; only while groups() allows. The same steps as finishSample,
     // each on four samples at once, and the reads of a line before its
-    // writes (see groups()).
+    // writes (see groups()). It comes in four parts, in this order, so that
+    // the block loop can put the next group's stage 1 (a chain of dependent
+    // operations with little work in it) between them: the processor then
+    // always has independent work beside the chain.
+    struct GroupWork {
+        __m128 x1, x2, damped1, damped2, in1, in2, mix, decay, diff, w1, w2, d;
+    };
+
     TOVRA_ALWAYS_INLINE void finishGroup(int s, const Sample (&g)[kGroup]) {
-        __m128 x1, x2, damped1, damped2;
-        transpose(g[0].x, g[1].x, g[2].x, g[3].x, x1, x2);
-        transpose(g[0].damped, g[1].damped, g[2].damped, g[3].damped, damped1, damped2);
-        const __m128 in1 = _mm_loadu_ps(inA + s);
-        const __m128 in2 = _mm_loadu_ps(inB + s);
-        const __m128 mix = steadyMix ? _mm_set1_ps(g[0].mix)
-                                     : _mm_setr_ps(g[0].mix, g[1].mix, g[2].mix, g[3].mix);
-        __m128 decay, diff;
+        GroupWork w;
+        finishGroupLate(s, g, w);
+        finishGroupDiffusion(s, g, w);
+        finishGroupTank(s, w);
+        finishGroupOutput(s, w);
+    }
+
+    // Part 1: the group's inputs and smoothed values, the late reverberation
+    // (what the tank's taps held before this group) and the early/late weights.
+    TOVRA_ALWAYS_INLINE void finishGroupLate(int s, const Sample (&g)[kGroup], GroupWork& w) {
+        transpose(g[0].x, g[1].x, g[2].x, g[3].x, w.x1, w.x2);
+        transpose(g[0].damped, g[1].damped, g[2].damped, g[3].damped, w.damped1, w.damped2);
+        w.in1 = _mm_loadu_ps(inA + s);
+        w.in2 = _mm_loadu_ps(inB + s);
+        w.mix = steadyMix ? _mm_set1_ps(g[0].mix)
+                          : _mm_setr_ps(g[0].mix, g[1].mix, g[2].mix, g[3].mix);
         if (steadyDecay) {
-            decay = _mm_set1_ps(g[0].decay);
-            diff = _mm_set1_ps(steadyDiffusion);
+            w.decay = _mm_set1_ps(g[0].decay);
+            w.diff = _mm_set1_ps(steadyDiffusion);
             diffusion = steadyDiffusion;
         } else {
-            decay = _mm_setr_ps(g[0].decay, g[1].decay, g[2].decay, g[3].decay);
-            diff = decayDiffusion(decay);
-            diffusion = lastLane(diff);
+            w.decay = _mm_setr_ps(g[0].decay, g[1].decay, g[2].decay, g[3].decay);
+            w.diff = decayDiffusion(w.decay);
+            diffusion = lastLane(w.diff);
         }
 
-        // Late reverberation: what the taps held before this group.
         const __m128 late1 = lateSum(t3b + s, t3a + s, t4a + s, a4a + s, t1a + s, a2a + s, t2a + s);
         const __m128 late2 = lateSum(t1c + s, t1b + s, t2b + s, a2b + s, t3c + s, a4b + s, t4b + s);
 
         // Bit k of largeBits: x1 or x2 of sample k is large.
         const __m128 limit = _mm_set1_ps(kLargeSignal);
         const int largeBits =
-            _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(_mm_and_ps(x1, absMask()), limit),
-                                       _mm_cmplt_ps(_mm_and_ps(x2, absMask()), limit))) ^
+            _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(_mm_and_ps(w.x1, absMask()), limit),
+                                       _mm_cmplt_ps(_mm_and_ps(w.x2, absMask()), limit))) ^
             0xf;
-        __m128 w1 = late1, w2 = late2;
+        w.w1 = late1;
+        w.w2 = late2;
         if (kLateOnly) {
             const int negativeZero = negativeZeros(late1) | negativeZeros(late2);
             if ((large | largeBits | negativeZero) != 0)
-                weighLateOnlyOneByOne(s, g, largeBits, w1, w2);
+                weighLateOnlyOneByOne(s, g, largeBits, w.w1, w.w2);
             // Otherwise large stays 0: nothing to count down.
         } else {
             alignas(16) float e1[kGroup], e2[kGroup];
@@ -666,51 +577,59 @@ public:
                 e2[k] = lane(early, 1);
                 if (large > 0) --large;
             }
-            w1 = weighEarlyAndLate(_mm_load_ps(e1), late1);
-            w2 = weighEarlyAndLate(_mm_load_ps(e2), late2);
+            w.w1 = weighEarlyAndLate(_mm_load_ps(e1), late1);
+            w.w2 = weighEarlyAndLate(_mm_load_ps(e2), late2);
         }
+    }
 
-        // Pre-delay and input diffusers.
-        const __m128 p = preDelayGroup(_mm_mul_ps(_mm_set1_ps(0.5f), _mm_add_ps(x1, x2)), g);
+    // Part 2: pre-delay and input diffusers.
+    TOVRA_ALWAYS_INLINE void finishGroupDiffusion(int s, const Sample (&g)[kGroup],
+                                                  GroupWork& w) {
+        const __m128 p = preDelayGroup(_mm_mul_ps(_mm_set1_ps(0.5f), _mm_add_ps(w.x1, w.x2)), g);
         __m128 d = allpassGroup(ad1w + s, ad1g, p);
         d = allpassGroup(ad2w + s, ad2g, d);
         d = allpassGroup(ad3w + s, ad3g, d);
-        d = allpassGroup(ad4w + s, ad4g, d);
+        w.d = allpassGroup(ad4w + s, ad4g, d);
+    }
 
-        // Tank. Each sample's feedback is the previous sample's delayed
-        // output times its decay: the lines' old contents, known up front.
+    // Part 3: the tank. Each sample's feedback is the previous sample's
+    // delayed output times its decay: the lines' old contents, known up front.
+    TOVRA_ALWAYS_INLINE void finishGroupTank(int s, const GroupWork& w) {
         const __m128 s2 = _mm_loadu_ps(td2w + s);
         const __m128 s4 = _mm_loadu_ps(td4w + s);
-        const __m128 fb2Made = _mm_mul_ps(s4, decay);
-        const __m128 fb1Made = _mm_mul_ps(s2, decay);
+        const __m128 fb2Made = _mm_mul_ps(s4, w.decay);
+        const __m128 fb1Made = _mm_mul_ps(s2, w.decay);
         const __m128 fb2Used = shiftIn(fb2Made, fb2);
         const __m128 fb1Used = shiftIn(fb1Made, fb1);
         fb2 = lastLane(fb2Made);
         fb1 = lastLane(fb1Made);
         const __m128 density = _mm_set1_ps(densityNow);
         {  // branch 1
-            const __m128 v = _mm_add_ps(d, fb2Used);
+            const __m128 v = _mm_add_ps(w.d, fb2Used);
             const __m128 y = _mm_sub_ps(_mm_loadu_ps(ta1w + s), _mm_mul_ps(density, v));
             _mm_storeu_ps(ta1w + s, _mm_add_ps(v, _mm_mul_ps(density, y)));
             _mm_storeu_ps(td1w + s, y);
-            const __m128 y2 = _mm_sub_ps(_mm_loadu_ps(ta2w + s), _mm_mul_ps(diff, damped1));
-            _mm_storeu_ps(ta2w + s, _mm_add_ps(damped1, _mm_mul_ps(diff, y2)));
+            const __m128 y2 = _mm_sub_ps(_mm_loadu_ps(ta2w + s), _mm_mul_ps(w.diff, w.damped1));
+            _mm_storeu_ps(ta2w + s, _mm_add_ps(w.damped1, _mm_mul_ps(w.diff, y2)));
             _mm_storeu_ps(td2w + s, y2);
         }
         {  // branch 2
-            const __m128 v = _mm_add_ps(d, fb1Used);
+            const __m128 v = _mm_add_ps(w.d, fb1Used);
             const __m128 y = _mm_sub_ps(_mm_loadu_ps(ta3w + s), _mm_mul_ps(density, v));
             _mm_storeu_ps(ta3w + s, _mm_add_ps(v, _mm_mul_ps(density, y)));
             _mm_storeu_ps(td3w + s, y);
-            const __m128 y2 = _mm_sub_ps(_mm_loadu_ps(ta4w + s), _mm_mul_ps(diff, damped2));
-            _mm_storeu_ps(ta4w + s, _mm_add_ps(damped2, _mm_mul_ps(diff, y2)));
+            const __m128 y2 = _mm_sub_ps(_mm_loadu_ps(ta4w + s), _mm_mul_ps(w.diff, w.damped2));
+            _mm_storeu_ps(ta4w + s, _mm_add_ps(w.damped2, _mm_mul_ps(w.diff, y2)));
             _mm_storeu_ps(td4w + s, y2);
         }
+    }
 
+    // Part 4: the early lines' inputs and the outputs.
+    TOVRA_ALWAYS_INLINE void finishGroupOutput(int s, const GroupWork& w) {
         // Early lines: 0.5 x1 + 0.3 x2 and 0.3 x1 + 0.5 x2 in double precision.
         {
-            const __m128d x1lo = _mm_cvtps_pd(x1), x1hi = _mm_cvtps_pd(_mm_movehl_ps(x1, x1));
-            const __m128d x2lo = _mm_cvtps_pd(x2), x2hi = _mm_cvtps_pd(_mm_movehl_ps(x2, x2));
+            const __m128d x1lo = _mm_cvtps_pd(w.x1), x1hi = _mm_cvtps_pd(_mm_movehl_ps(w.x1, w.x1));
+            const __m128d x2lo = _mm_cvtps_pd(w.x2), x2hi = _mm_cvtps_pd(_mm_movehl_ps(w.x2, w.x2));
             const __m128d a = _mm_set1_pd(0.5), b = _mm_set1_pd(0.3);
             _mm_storeu_ps(e1w + s, joinHalves(_mm_add_pd(_mm_mul_pd(a, x1lo), _mm_mul_pd(b, x2lo)),
                                               _mm_add_pd(_mm_mul_pd(a, x1hi), _mm_mul_pd(b, x2hi))));
@@ -719,10 +638,10 @@ public:
         }
 
         const __m128 gain = _mm_set1_ps(gainNow);
-        _mm_storeu_ps(outA + s,
-                      _mm_mul_ps(gain, _mm_add_ps(in1, _mm_mul_ps(mix, _mm_sub_ps(w1, in1)))));
-        _mm_storeu_ps(outB + s,
-                      _mm_mul_ps(gain, _mm_add_ps(in2, _mm_mul_ps(mix, _mm_sub_ps(w2, in2)))));
+        _mm_storeu_ps(outA + s, _mm_mul_ps(gain, _mm_add_ps(w.in1, _mm_mul_ps(w.mix,
+                                                                              _mm_sub_ps(w.w1, w.in1)))));
+        _mm_storeu_ps(outB + s, _mm_mul_ps(gain, _mm_add_ps(w.in2, _mm_mul_ps(w.mix,
+                                                                              _mm_sub_ps(w.w2, w.in2)))));
     }
 
     // Moves every line on past the n samples the segment ran.
@@ -1077,23 +996,34 @@ void ReverbEngine::process(const float* const* inputs, float* const* outputs, in
 template <bool kLateOnly>
 void ReverbEngine::processBlock(const float* const* inputs, float* const* outputs, int frames) {
     using Run = BlockRun<kLateOnly>;
+    using Sample = typename Run::Sample;
     constexpr int kGroup = Run::kGroup;
     Run run(*this, inputs, outputs, frames);
     for (int done = 0; done < frames;) {
         const int n = run.startSegment(done, frames - done);
         int s = 0;
-        if (run.groups()) {
-            for (; s + kGroup <= n; s += kGroup) {
-                typename Run::Sample g[kGroup];
-                run.readSample(s, g[0]);
-                run.readSample(s + 1, g[1]);
-                run.readSample(s + 2, g[2]);
-                run.readSample(s + 3, g[3]);
-                run.finishGroup(s, g);
+        if (run.groups() && n >= kGroup) {
+            // Stage 1 runs one group ahead of stage 2: each of the next
+            // group's samples goes between two parts of this group's stage 2.
+            Sample g[kGroup], next[kGroup];
+            for (int k = 0; k < kGroup; ++k) run.readSample(k, g[k]);
+            for (; s + 2 * kGroup <= n; s += kGroup) {
+                typename Run::GroupWork w;
+                run.readSample(s + kGroup, next[0]);
+                run.finishGroupLate(s, g, w);
+                run.readSample(s + kGroup + 1, next[1]);
+                run.finishGroupDiffusion(s, g, w);
+                run.readSample(s + kGroup + 2, next[2]);
+                run.finishGroupTank(s, w);
+                run.readSample(s + kGroup + 3, next[3]);
+                run.finishGroupOutput(s, w);
+                for (int k = 0; k < kGroup; ++k) g[k] = next[k];
             }
+            run.finishGroup(s, g);
+            s += kGroup;
         }
         for (; s < n; ++s) {
-            typename Run::Sample one;
+            Sample one;
             run.readSample(s, one);
             run.finishSample(s, one);
         }
@@ -1141,17 +1071,37 @@ void ReverbEngine::processPairBlock(ReverbEngine& a, const float* const* inputsA
         // A shared segment: as long as both units allow.
         const int n = runB.startSegment(done, runA.startSegment(done, frames - done));
         int s = 0;
-        if (runA.groups() && runB.groups()) {
-            for (; s + kGroup <= n; s += kGroup) {
-                typename RunA::Sample ga[kGroup];
-                typename RunB::Sample gb[kGroup];
-                runA.readSampleBeside(runB, s, ga[0], gb[0]);
-                runA.readSampleBeside(runB, s + 1, ga[1], gb[1]);
-                runA.readSampleBeside(runB, s + 2, ga[2], gb[2]);
-                runA.readSampleBeside(runB, s + 3, ga[3], gb[3]);
-                runA.finishGroup(s, ga);
-                runB.finishGroup(s, gb);
+        if (runA.groups() && runB.groups() && n >= kGroup) {
+            // Stage 1 of both units one group ahead, as in processBlock. Unit
+            // a's part of each stage 2 comes first: it reads a's input
+            // samples before b's part writes them (b's outputs may be a's
+            // inputs).
+            typename RunA::Sample ga[kGroup], nextA[kGroup];
+            typename RunB::Sample gb[kGroup], nextB[kGroup];
+            for (int k = 0; k < kGroup; ++k) runA.readSampleBeside(runB, k, ga[k], gb[k]);
+            for (; s + 2 * kGroup <= n; s += kGroup) {
+                typename RunA::GroupWork wa;
+                typename RunB::GroupWork wb;
+                runA.readSampleBeside(runB, s + kGroup, nextA[0], nextB[0]);
+                runA.finishGroupLate(s, ga, wa);
+                runB.finishGroupLate(s, gb, wb);
+                runA.readSampleBeside(runB, s + kGroup + 1, nextA[1], nextB[1]);
+                runA.finishGroupDiffusion(s, ga, wa);
+                runB.finishGroupDiffusion(s, gb, wb);
+                runA.readSampleBeside(runB, s + kGroup + 2, nextA[2], nextB[2]);
+                runA.finishGroupTank(s, wa);
+                runB.finishGroupTank(s, wb);
+                runA.readSampleBeside(runB, s + kGroup + 3, nextA[3], nextB[3]);
+                runA.finishGroupOutput(s, wa);
+                runB.finishGroupOutput(s, wb);
+                for (int k = 0; k < kGroup; ++k) {
+                    ga[k] = nextA[k];
+                    gb[k] = nextB[k];
+                }
             }
+            runA.finishGroup(s, ga);
+            runB.finishGroup(s, gb);
+            s += kGroup;
         }
         for (; s < n; ++s) {
             typename RunA::Sample oneA;
