@@ -116,4 +116,13 @@ constexpr bool lateStartsAdded() {
 }
 static_assert(lateStartsAdded(), "each late sum starts with an added tap");
 
+// The two sums add and subtract at the same places, so one pair of double
+// lanes can carry both.
+constexpr bool lateSignsAgree() {
+    for (int t = 0; t < kLateTerms; ++t)
+        if (kLate[0][t].added != kLate[1][t].added) return false;
+    return true;
+}
+static_assert(lateSignsAgree(), "the late sums run side by side");
+
 }  // namespace wiring
