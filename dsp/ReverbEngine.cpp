@@ -55,19 +55,6 @@ void ReverbEngine::reset() {
     }
 }
 
-TappedBuffer<wiring::kTankTaps>& ReverbEngine::tankLine(int line) {
-    switch (line) {
-        case wiring::kAllpass1: return tankAllpass1;
-        case wiring::kDelay1: return tankDelay1;
-        case wiring::kAllpass2: return tankAllpass2;
-        case wiring::kDelay2: return tankDelay2;
-        case wiring::kAllpass3: return tankAllpass3;
-        case wiring::kDelay3: return tankDelay3;
-        case wiring::kAllpass4: return tankAllpass4;
-        default: return tankDelay4;
-    }
-}
-
 bool ReverbEngine::takeRequestedSize() {
     const std::uint32_t requests = sizeRequests.load(std::memory_order_acquire);
     if (requests == sizeRequestsApplied) return false;

@@ -121,8 +121,20 @@ private:
     bool takeRequestedSize();
     void applyRequestedSize();
     void resizeTank();
-    // The tank's lines by their wiring::TankLine number.
-    TappedBuffer<wiring::kTankTaps>& tankLine(int line);
+    // The tank's lines by their wiring::TankLine number. Inline: the block
+    // loops call it with constants, which leaves nothing of the switch.
+    TappedBuffer<wiring::kTankTaps>& tankLine(int line) {
+        switch (line) {
+            case wiring::kAllpass1: return tankAllpass1;
+            case wiring::kDelay1: return tankDelay1;
+            case wiring::kAllpass2: return tankAllpass2;
+            case wiring::kDelay2: return tankDelay2;
+            case wiring::kAllpass3: return tankAllpass3;
+            case wiring::kDelay3: return tankDelay3;
+            case wiring::kAllpass4: return tankAllpass4;
+            default: return tankDelay4;
+        }
+    }
     void updateCoefficients();
     // One unit's run through a block, sample by sample and four samples at
     // a time (ReverbEngineProcess.cpp). kLateOnly:

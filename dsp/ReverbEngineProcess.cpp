@@ -360,7 +360,9 @@ public:
             if (!(lead > 0 || lead <= -kGroup)) tapsGroup = false;
             return static_cast<const float*>(buffer + j);
         };
+#pragma GCC unroll 2
         for (int k = 0; k < 2; ++k)
+#pragma GCC unroll 8
             for (int t = 0; t < wiring::kLateTerms; ++t) {
                 const wiring::LateTerm& term = wiring::kLate[k][t];
                 TappedBuffer<wiring::kTankTaps>& line = e.tankLine(term.line);
