@@ -104,8 +104,11 @@ void Editor::close() {
     knobs.fill(nullptr);
     switches.fill(nullptr);
     displays.fill(nullptr);
-    delete closing;
     parentWindow = nullptr;
+    // The window and the controls go now; the frame object itself goes once
+    // an event handler that may still be running in it (this close can come
+    // from the host inside one of the editor's own callbacks) has unwound.
+    if (closing) closing->close();
 }
 
 void Editor::setParameter(int32_t index, float value) {
