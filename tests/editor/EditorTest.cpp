@@ -454,6 +454,29 @@ TEST_F(EditorTest, HostClosingTheEditorInsideItsCallbacks) {
     }
 }
 
+// effEditOpen on an open editor closes the old frame first; its owed
+// end-edit reaches a host that answers it by opening the editor again. The
+// frame that opened inside must not be overwritten (it would never go: its
+// window, images and graphics library would stay for the process's life).
+TEST_F(EditorTest, OpenWhileOpenWhenTheHostReopensInsideTheOldFramesEndEdit) {
+    open();
+    window().pressButton(centreOf(knobRect(mixPlacement().left)), kButtonLeft);  // begin-edit owed
+    bool reopened = false;
+    host.onRequest = [&](const HostRequest& request) {
+        if (reopened || request.opcode != audioMasterEndEdit) return;
+        reopened = true;
+        editor->close();
+        editor->open(&parentWindow);
+    };
+    open();
+    host.onRequest = nullptr;
+    EXPECT_TRUE(reopened);
+    EXPECT_EQ(host.lines().back(), "end-edit " + std::to_string(kMix));
+    delete effect;  // closes the editor
+    effect = nullptr;
+    EXPECT_FALSE(RasterBackend::instance().isRunning()) << "a frame was left behind";
+}
+
 // The host calls that reach the editor in an order no well-behaved host
 // uses: close twice, open while open, idle and keys while closed, and the
 // host's window gone before close. None leaves a frame behind, and a later
