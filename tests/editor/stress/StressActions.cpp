@@ -129,25 +129,17 @@ void leave(StressState& s) {
     SendMessageW(s.host.editorWindow(), WM_MOUSELEAVE, 0, 0);
 }
 
+// Focus messages are sent, not caused with SetFocus: that would activate
+// this process's window and take the activation from whatever else runs on
+// the same display (other tests).
 void focus(StressState& s) {
     HWND editor = s.host.editorWindow();
-    switch (s.random.below(4)) {
-        case 0:
-            action("send WM_SETFOCUS");
-            SendMessageW(editor, WM_SETFOCUS, 0, 0);
-            break;
-        case 1:
-            action("send WM_KILLFOCUS");
-            SendMessageW(editor, WM_KILLFOCUS, 0, 0);
-            break;
-        case 2:
-            action("SetFocus(editor window)");
-            SetFocus(editor);
-            break;
-        default:
-            action("SetFocus(top window)");
-            SetFocus(s.host.topWindow());
-            break;
+    if (s.random.oneIn(2)) {
+        action("send WM_SETFOCUS");
+        SendMessageW(editor, WM_SETFOCUS, reinterpret_cast<WPARAM>(s.host.topWindow()), 0);
+    } else {
+        action("send WM_KILLFOCUS");
+        SendMessageW(editor, WM_KILLFOCUS, reinterpret_cast<WPARAM>(s.host.topWindow()), 0);
     }
 }
 
