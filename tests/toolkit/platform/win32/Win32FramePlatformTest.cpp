@@ -173,16 +173,24 @@ TEST_F(Win32FramePlatformTest, DeclinedButtonDownIsNotCapturedAndUpStillReleases
 // application's): the drag ends there with the view's mouseUp, so its
 // end-edit is not left waiting for a button-up that will go elsewhere.
 TEST_F(Win32FramePlatformTest, LosingTheCaptureEndsTheDrag) {
+    // Only presses and releases are compared: wine may add a move of the real
+    // pointer when a window appears under it.
+    auto presses = [this] {
+        std::vector<std::string> out;
+        for (const std::string& k : probe->kinds())
+            if (k == "down" || k == "up") out.push_back(k);
+        return out;
+    };
     send(WM_LBUTTONDOWN, MK_LBUTTON, mousePoint(30, 20));
     ASSERT_EQ(GetCapture(), window());
+    ASSERT_EQ(frame->getMouseDownView(), probe);
     HostWindow other(300, 0, 50, 50);
     SetCapture(other.hwnd());
-    EXPECT_EQ(probe->kinds(), (std::vector<std::string>{"down", "up"}));
-    send(WM_MOUSEMOVE, MK_LBUTTON, mousePoint(35, 25));
-    EXPECT_EQ(probe->kinds().back(), "entered") << "a hover again, no drag";
+    EXPECT_EQ(presses(), (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(frame->getMouseDownView(), nullptr);
     ReleaseCapture();
     send(WM_LBUTTONUP, 0, mousePoint(35, 25));
-    EXPECT_EQ(probe->kinds().back(), "entered");
+    EXPECT_EQ(presses(), (std::vector<std::string>{"down", "up"})) << "the release reached no view";
 }
 
 TEST_F(Win32FramePlatformTest, MovesEnterAndLeaveViewsAndLeavingTheWindowExits) {
