@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DataObjectStub.h"
 #include "WindowTestSupport.h"
 #include "toolkit/platform/win32/DropEffect.h"
@@ -28,9 +30,24 @@ protected:
         target->Release();
         FrameFixture::TearDown();
     }
+    // Moves the real pointer. Wine also turns that into a mouse move for the
+    // window under it, delivered whenever the thread next looks at its
+    // messages; it is delivered here and its hover events dropped, so the
+    // probes show the drag's traffic only.
     void pointerAt(int x, int y) {
         const POINT p = toScreen(x, y);
         SetCursorPos(p.x, p.y);
+        pumpMessages();
+        for (ProbeView* v : {probe, other}) {
+            if (!v) continue;
+            auto& e = v->events;
+            e.erase(std::remove_if(e.begin(), e.end(),
+                                   [](const ProbeEvent& event) {
+                                       return event.kind == "entered" || event.kind == "exited" ||
+                                              event.kind == "moved";
+                                   }),
+                    e.end());
+        }
     }
 
     ProbeView* other = nullptr;
@@ -196,6 +213,7 @@ TEST_F(CDropTargetTest, TheTrackersTargetOutlivesItsFrame) {
     enum class Gone { Closed, ClosedAndReopened, HostWindowDestroyed };
     for (Gone gone : {Gone::Closed, Gone::ClosedAndReopened, Gone::HostWindowDestroyed}) {
         SCOPED_TRACE(static_cast<int>(gone));
+        other = nullptr;  // not used here, and gone with the first frame
         if (!frame) {  // the previous case closed the fixture's frame
             frame = new CFrame(CRectangle(0, 0, 200, 120), host->hwnd(), nullptr);
             probe = new ProbeView(CRectangle(20, 10, 60, 50));
