@@ -57,16 +57,23 @@ class Run:
         if self.processes == 1:
             command += ["--reference", self.reference]
         timeout = 120 + SECONDS_PER_SEED * (last - first + 1)
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                   start_new_session=True)
-        try:
-            output, _ = process.communicate(timeout=timeout)
-            timed_out = False
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            output, _ = process.communicate()
-            timed_out = True
-        lines = output.decode(errors="replace").splitlines()
+        # The output goes to a file, not a pipe: a wineserver started by this
+        # process inherits its standard output and keeps a pipe open until
+        # every wine program on the machine has ended.
+        log_path = os.path.join(self.args.work, "stress-%s-%d.log"
+                                % (self.args.edition, self.processes))
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT,
+                                       stdin=subprocess.DEVNULL, start_new_session=True)
+            try:
+                process.wait(timeout=timeout)
+                timed_out = False
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+                timed_out = True
+        with open(log_path, "rb") as log:
+            lines = log.read().decode(errors="replace").splitlines()
 
         current = None   # the seed started and not yet reported
         detail = None
