@@ -1,11 +1,12 @@
 // The editor base that joins the host-facing AEffEditor and the toolkit-facing
 // EditorInterface on top of a toolkit frame. The plug-in's Editor derives from
-// it and creates the frame in open() and deletes it in close().
+// it and creates the frame in open() and ends it in close() (CFrame::close).
 //
 // Host side: getRect answers the editor's rectangle whether or not the editor
 // is open; idle repaints dirty views (unless the editor is inside its own call
-// of the host's idle); keys go to the frame; setKnobMode stores the
-// process-wide knob mode.
+// of the host's idle); keys go to the frame, which is held for the length of
+// the key (its gesture may make the host close the editor); setKnobMode
+// stores the process-wide knob mode.
 //
 // Toolkit side: the frame's controls reach runIdleTasks (the throttled idle
 // routine below), the knob mode, and beginEdit/endEdit, which become the

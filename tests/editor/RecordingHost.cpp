@@ -14,6 +14,10 @@ VstIntPtr VSTCALLBACK RecordingHost::callback(AEffect*, VstInt32 opcode, VstInt3
     if (!current) return 0;
     current->requests.push_back({opcode, index, opt});
     if (opcode == audioMasterIdle && current->onIdle) current->onIdle();
+    if (current->onRequest) {
+        const HostRequest request = current->requests.back();  // the reaction may add more
+        current->onRequest(request);
+    }
     return opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit ? 1 : 0;
 }
 

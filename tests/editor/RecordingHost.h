@@ -34,6 +34,8 @@ public:
     std::vector<HostRequest> requests;
     // Called for each audioMasterIdle, after it was recorded.
     std::function<void()> onIdle;
+    // Called for every request, after it was recorded (and after onIdle).
+    std::function<void(const HostRequest&)> onRequest;
 
     // "automate 13 0.505", "begin-edit 13", "end-edit 13", "idle".
     std::vector<std::string> lines() const;
