@@ -11,7 +11,7 @@
 
 using namespace toolkit;
 
-inline namespace TOVRA_EDITOR_EDITION {
+inline namespace EDITION_NAMESPACE {
 
 using namespace editor_layout;
 
@@ -141,4 +141,4 @@ CParamDisplay* Editor::displayFor(int32_t index) const {
     return frame && isParameter(index) ? displays[index] : nullptr;
 }
 
-}  // namespace TOVRA_EDITOR_EDITION
+}  // inline namespace EDITION_NAMESPACE

@@ -42,7 +42,7 @@ class CControl;
 class CParamDisplay;
 }  // namespace toolkit
 
-inline namespace TOVRA_EDITOR_EDITION {
+inline namespace EDITION_NAMESPACE {
 
 class Editor : public AEffGUIEditor, public toolkit::CControlListener {
 public:
@@ -74,4 +74,4 @@ private:
     toolkit::CBitmap* switchImage = nullptr;
 };
 
-}  // namespace TOVRA_EDITOR_EDITION
+}  // inline namespace EDITION_NAMESPACE

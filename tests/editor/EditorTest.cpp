@@ -32,6 +32,14 @@ constexpr uint32_t kBackground = 0xFF302838;
 constexpr uint32_t kSwitchDown = 0xFF00FF00;  // upper half, value 0
 constexpr uint32_t kSwitchUp = 0xFFFF0000;    // lower half, any other value
 
+// The switch's left edge, where the edition has one.
+constexpr int32_t switchLeft() {
+    for (const Placement& p : kPlacements)
+        if (p.kind == ControlKind::Switch) return p.left;
+    return 0;
+}
+constexpr int32_t kSwitchLeft = switchLeft();
+
 #if defined(TOVRA_EDITION_VESK) && TOVRA_EDITION_VESK
 constexpr int32_t kWidth = 642;
 constexpr int32_t kMix = 13;
