@@ -69,20 +69,35 @@ void AEffGUIEditor::idle() {
     if (!inIdle && frame) frame->idle();
 }
 
-// A key can start a gesture whose begin-edit the host answers by closing the
-// editor: the frame is held until the key has been handled.
-bool AEffGUIEditor::onKeyDown(toolkit::VstKeyCode& key) {
-    toolkit::CFrame* target = frame;
-    if (!target) return false;
-    toolkit::ViewGuard keep(target);
-    return target->keyDown(key) > 0;
+namespace {
+
+// The host's key record as the toolkit's: the same three fields.
+toolkit::VstKeyCode toolkitKey(const VstKeyCode& key) {
+    toolkit::VstKeyCode k;
+    k.character = key.character;
+    k.virt = key.virt;
+    k.modifier = key.modifier;
+    return k;
 }
 
-bool AEffGUIEditor::onKeyUp(toolkit::VstKeyCode& key) {
+}  // namespace
+
+// A key can start a gesture whose begin-edit the host answers by closing the
+// editor: the frame is held until the key has been handled.
+bool AEffGUIEditor::onKeyDown(VstKeyCode& key) {
     toolkit::CFrame* target = frame;
     if (!target) return false;
     toolkit::ViewGuard keep(target);
-    return target->keyUp(key) > 0;
+    toolkit::VstKeyCode k = toolkitKey(key);
+    return target->keyDown(k) > 0;
+}
+
+bool AEffGUIEditor::onKeyUp(VstKeyCode& key) {
+    toolkit::CFrame* target = frame;
+    if (!target) return false;
+    toolkit::ViewGuard keep(target);
+    toolkit::VstKeyCode k = toolkitKey(key);
+    return target->keyUp(k) > 0;
 }
 
 bool AEffGUIEditor::onWheel(float /*distance*/) { return false; }

@@ -31,8 +31,8 @@
 
 #include <cstdint>
 
-#include "editor/AEffEditor.h"
-#include "editor/ERect.h"
+#include "host/AEffEditor.h"
+#include "host/ERect.h"
 #include "editor/IdleSystem.h"
 #include "toolkit/EditorInterface.h"
 
@@ -47,8 +47,8 @@ public:
     bool open(void* window) override;
     void close() override;
     void idle() override;
-    bool onKeyDown(toolkit::VstKeyCode& key) override;
-    bool onKeyUp(toolkit::VstKeyCode& key) override;
+    bool onKeyDown(VstKeyCode& key) override;
+    bool onKeyUp(VstKeyCode& key) override;
     bool onWheel(float distance) override;
     bool setKnobMode(int32_t mode) override;
 

@@ -57,8 +57,8 @@ CRectangle knobRect(int32_t left) { return CRectangle(left, kKnobTop, left + 40,
 CRectangle displayRect(int32_t left) {
     return CRectangle(left + 2, kDisplayTop, left + 42, kDisplayBottom);
 }
-VstKeyCode arrowUp() {
-    VstKeyCode k;
+::VstKeyCode arrowUp() {
+    ::VstKeyCode k;
     k.virt = 12;
     return k;
 }
@@ -416,7 +416,7 @@ TEST_F(EditorTest, HostClosingTheEditorInsideItsCallbacks) {
                         input()->turnWheel(mix, 120);
                         break;
                     case Gesture::ArrowKey: {
-                        VstKeyCode up = arrowUp();
+                        ::VstKeyCode up = arrowUp();
                         editor->onKeyDown(up);
                         break;
                     }
@@ -490,7 +490,7 @@ TEST_F(EditorTest, OpenWhileOpenWhenTheHostReopensInsideTheOldFramesEndEdit) {
 // host's window gone before close. None leaves a frame behind, and a later
 // open works.
 TEST_F(EditorTest, HostCallsOutOfOrder) {
-    VstKeyCode up = arrowUp();
+    ::VstKeyCode up = arrowUp();
     editor->close();
     editor->close();
     editor->idle();

@@ -1,6 +1,6 @@
 #include "tests/editor/stress/StressActions.h"
 
-#include "editor/ERect.h"
+#include "host/ERect.h"
 #include "host/Opcodes.h"
 #include "tests/editor/stress/CrashReport.h"
 #include "tests/editor/stress/DragTracker.h"

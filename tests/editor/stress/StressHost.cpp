@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "editor/ERect.h"
+#include "host/ERect.h"
 #include "host/Opcodes.h"
 #include "tests/editor/stress/AudioThread.h"
 
