@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/editor/RecordingHost.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "toolkit/CFrame.h"
 #include "toolkit/CView.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/editor/RecordingHost.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "toolkit/CAnimKnob.h"
 #include "toolkit/CDrawContext.h"
 #include "toolkit/CFontDesc.h"
