@@ -1,11 +1,13 @@
 #include "editor/AEffGUIEditor.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "host/AudioEffect.h"
 #include "host/AudioEffectX.h"
 #include "toolkit/CDrawContext.h"
 #include "toolkit/CFrame.h"
+#include "toolkit/DisplayScale.h"
 #include "toolkit/ViewGuard.h"
 
 #ifdef _WIN32
@@ -107,11 +109,59 @@ bool AEffGUIEditor::setKnobMode(int32_t mode) {
     return true;
 }
 
+bool AEffGUIEditor::setContentScale(float scale) {
+    if (!toolkit::isUsableScale(scale)) return false;
+    hostScale = scale;
+    applyScale(scale);
+    return true;
+}
+
+void AEffGUIEditor::systemScaleChanged(float scale) {
+    if (hostScale != 0.0f || !(scale > 0.0f)) return;
+    applyScale(std::min(std::max(scale, toolkit::kMinScale), toolkit::kMaxScale));
+}
+
+void AEffGUIEditor::setLogicalSize(int32_t width, int32_t height) {
+    logicalWidth = width;
+    logicalHeight = height;
+    rect.top = 0;
+    rect.left = 0;
+    rect.bottom = static_cast<int16_t>(toolkit::deviceLength(height, scaleInUse));
+    rect.right = static_cast<int16_t>(toolkit::deviceLength(width, scaleInUse));
+}
+
+void AEffGUIEditor::adoptScale() {
+    if (!frame) return;
+    float scale = hostScale;
+    if (scale == 0.0f) {
+        const float system = frame->systemScale();
+        scale = system > 0.0f ? std::min(std::max(system, toolkit::kMinScale), toolkit::kMaxScale) : 1.0f;
+    }
+    applyScale(scale);
+}
+
+void AEffGUIEditor::applyScale(float scale) {
+    const ERect before = rect;
+    scaleInUse = scale;
+    setLogicalSize(logicalWidth, logicalHeight);
+    toolkit::CFrame* target = frame;
+    if (!target) return;
+    // The host may close (or reopen) the editor from inside its resize:
+    // the frame stays until this call is done with it.
+    toolkit::ViewGuard keep(target);
+    target->setScale(scale);
+    const bool resized = before.right != rect.right || before.bottom != rect.bottom;
+    if (resized) {
+        if (auto* extended = dynamic_cast<AudioEffectX*>(effect))
+            extended->hostSizeWindow(rect.right - rect.left, rect.bottom - rect.top);
+    }
+}
+
 void AEffGUIEditor::setParameter(int32_t /*index*/, float /*value*/) {}
 
 void AEffGUIEditor::draw(ERect* region) {
     if (!frame) return;
-    toolkit::CRectangle area = frame->getViewRect();
+    toolkit::CRectangle area = frame->windowRect();
     if (region) {
         int32_t left = region->left, right = region->right;
         int32_t top = region->top, bottom = region->bottom;

@@ -22,6 +22,22 @@
 // unsigned 32-bit, like the system tick count they use. The first call after
 // construction runs at once.
 //
+// Scale (device pixels per logical pixel; the frame maps its views' logical
+// pixels, toolkit/DisplayScale.h). First match wins:
+//   1. the host's scale (setContentScale, effVendorSpecific 'PreS' 'AeCs'):
+//      finite, 1 to 4, else refused (false, nothing changes); taken at once
+//      and kept, also across close and open, so a message while closed
+//      applies at the next open
+//   2. the window system's scale for the host's window, asked at open and
+//      followed when it changes (frame: systemScaleChanged), limited to 1..4
+//   3. 1.0
+// getRect answers the logical size times the scale, rounded up. A change
+// while open resizes the frame's window, asks the host to resize its own
+// (audioMasterSizeWindow, index = width, value = height) and repaints; the
+// frame is held over that request, so a host that closes the editor from
+// inside it is safe. So is the same request at open, when the window
+// system's scale differs from what getRect answered before.
+//
 // Knob mode: one value for every editor of the library in the process, 0 at
 // load; 2 drags knobs linearly, anything else circularly.
 //
@@ -51,6 +67,7 @@ public:
     bool onKeyUp(VstKeyCode& key) override;
     bool onWheel(float distance) override;
     bool setKnobMode(int32_t mode) override;
+    bool setContentScale(float scale) override;
 
     // Writes a parameter value into the controls; nothing in the base.
     virtual void setParameter(int32_t index, float value);
@@ -62,6 +79,10 @@ public:
     int32_t getKnobMode() override;
     void beginEdit(int32_t index) override;
     void endEdit(int32_t index) override;
+    void systemScaleChanged(float scale) override;
+
+    // The scale in use (or to be used at the next open).
+    float contentScale() const { return scaleInUse; }
 
     // The process-wide knob mode as the knobs read it.
     static int32_t knobMode();
@@ -72,10 +93,25 @@ public:
     void setIdleSystem(IdleSystem* system);
 
 protected:
+    // The editor's size in logical pixels; rect follows it at the scale.
+    void setLogicalSize(int32_t width, int32_t height);
+    // For the derived editor's open, once the frame is complete: takes the
+    // scale that wins (see above) for the new frame. May call the host, which
+    // may close the editor: the caller must not touch the frame afterwards.
+    void adoptScale();
+
     ERect rect{};
     uint32_t nextIdleTime = 0;
     bool inIdle = false;
 
 private:
+    // Makes `scale` the one in use: rect, the open frame's size and the
+    // host's window.
+    void applyScale(float scale);
+
     IdleSystem* idleSystem;
+    int32_t logicalWidth = 0;
+    int32_t logicalHeight = 0;
+    float hostScale = 0.0f;  // 0: the host gave none
+    float scaleInUse = 1.0f;
 };

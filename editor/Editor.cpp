@@ -23,10 +23,8 @@ bool isParameter(int32_t index) { return index >= 0 && index < Editor::kParamete
 
 Editor::Editor(AudioEffect* effect) : AEffGUIEditor(effect) {
     backgroundImage = new CBitmap(CResourceDescription(kBackgroundResource));
-    rect.top = 0;
-    rect.left = 0;
-    rect.bottom = static_cast<int16_t>(backgroundImage->height());
-    rect.right = static_cast<int16_t>(backgroundImage->width());
+    backgroundImage->addRepresentation(CResourceDescription(kBackgroundResource2x), kArtworkDensity2x);
+    setLogicalSize(backgroundImage->width(), backgroundImage->height());
 }
 
 Editor::~Editor() {
@@ -50,7 +48,11 @@ bool Editor::open(void* window) {
     frame->setBackground(backgroundImage);
 
     knobImage = new CBitmap(CResourceDescription(kKnobStripResource));
-    if (kHasSwitch) switchImage = new CBitmap(CResourceDescription(kSwitchResource));
+    knobImage->addRepresentation(CResourceDescription(kKnobStripResource2x), kArtworkDensity2x);
+    if (kHasSwitch) {
+        switchImage = new CBitmap(CResourceDescription(kSwitchResource));
+        switchImage->addRepresentation(CResourceDescription(kSwitchResource2x), kArtworkDensity2x);
+    }
 
     // A strip of square frames stacked top to bottom: its width is the knob
     // size and the frame height.
@@ -97,6 +99,10 @@ bool Editor::open(void* window) {
     knobImage = nullptr;
     if (switchImage) switchImage->release();
     switchImage = nullptr;
+
+    // Last: at a scale other than the one getRect answered, the host is
+    // asked to resize, and it may close the editor while it does.
+    adoptScale();
     return true;
 }
 

@@ -1,8 +1,8 @@
 // The plug-in's own editor, one class for both editions. The effect creates it
 // at its construction; it lives as long as the effect.
 //
-// open(window) builds a frame in the host's window with the edition's
-// background, one film-strip knob with a value display under it for every
+// open(window) builds a frame in the host's window (at the scale the editor
+// base chooses, AEffGUIEditor.h) with the edition's background, one film-strip knob with a value display under it for every
 // knob parameter and, in Vesk, the "Stereo" switch (layout: EditorLayout.h).
 // close() takes the frame and everything in it down (CFrame::close: the
 // window and the controls at once, the frame object when no event handler

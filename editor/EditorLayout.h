@@ -5,9 +5,16 @@
 // the editor creates and draws them.
 //
 // Every knob is a 40 x 40 film-strip knob whose top edge is at kKnobTop; its
-// value display is 40 x 10, two pixels right of the knob's left edge, from
+// value display is 40 wide, two pixels right of the knob's left edge, from
 // kDisplayTop to kDisplayBottom. A switch is 12 x 22 with its top at
-// kSwitchTop.
+// kSwitchTop. All in logical pixels: the frame scales them.
+//
+// The display's box spans the line box of its 11-pixel Arial (the text's
+// layout box reaches from 96.35 to 109 and its digits from about 98 to
+// 106), so no glyph row is clipped. The text is placed from the box's
+// vertical centre (104) and bottom, exactly where the 10-pixel box from 99
+// to 109 of the first artwork placed it: that box cut the top row of every
+// digit ("0.00" read "U.UU"), this one only stops cutting it.
 #pragma once
 
 #include <array>
@@ -26,16 +33,21 @@ struct Placement {
     int32_t left;       // left edge in editor pixels
 };
 
-// Embedded "DATA" resources of the library.
+// Embedded "DATA" resources of the library: the artwork at 1x, and the same
+// pictures drawn at twice the size for scales above 100 %.
 constexpr int32_t kBackgroundResource = 127;
 constexpr int32_t kKnobStripResource = 128;
 constexpr int32_t kSwitchResource = 129;
+constexpr int32_t kBackgroundResource2x = 130;
+constexpr int32_t kKnobStripResource2x = 131;
+constexpr int32_t kSwitchResource2x = 132;
+constexpr float kArtworkDensity2x = 2.0f;
 
 constexpr int32_t kKnobTop = 54;
 constexpr int32_t kDisplayInset = 2;   // display left = knob left + 2
 constexpr int32_t kDisplayWidth = 40;
-constexpr int32_t kDisplayTop = 99;
-constexpr int32_t kDisplayBottom = 109;
+constexpr int32_t kDisplayTop = 96;
+constexpr int32_t kDisplayBottom = 112;
 constexpr int32_t kSwitchTop = 67;
 
 constexpr int32_t kParameterCount = edition::kNumParameters;

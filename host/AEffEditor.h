@@ -1,7 +1,8 @@
 // The host-facing editor: what the effect's dispatcher calls when the host
 // asks for the editor's size (effEditGetRect), opens or closes it
 // (effEditOpen, effEditClose), gives it idle time (effEditIdle), passes keys
-// (effEditKeyDown, effEditKeyUp) or sets the knob mode (effSetEditKnobMode).
+// (effEditKeyDown, effEditKeyUp), sets the knob mode (effSetEditKnobMode) or
+// its scale (effVendorSpecific 'PreS' 'AeCs', see Opcodes.h).
 //
 // This base does as little as a window-less editor can: it remembers the
 // host's window between open and close and answers false to everything
@@ -51,6 +52,10 @@ public:
 
     // mode 2 drags knobs linearly, any other value circularly.
     virtual bool setKnobMode(int32_t /*mode*/) { return false; }
+
+    // The host's scale for the editor (device pixels per logical pixel),
+    // from the effVendorSpecific scale extension; true when taken.
+    virtual bool setContentScale(float /*scale*/) { return false; }
 
 protected:
     AudioEffect* effect = nullptr;

@@ -70,6 +70,10 @@ VstIntPtr AudioEffectX::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr valu
     case effGetVendorVersion:
         return getVendorVersion();
     case effVendorSpecific:
+        // The editor's scale is a host extension of this opcode; every
+        // other use of it is the effect's.
+        if (index == kVendorScaleIndex && value == kVendorScaleValue)
+            return editor ? truth(editor->setContentScale(opt)) : 0;
         return vendorSpecific(index, value, ptr, opt);
     case effCanDo:
         return ptr ? canDo(text) : 0;

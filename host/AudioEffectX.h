@@ -1,7 +1,9 @@
 // AudioEffectX: the extended VST 2.4 protocol on top of AudioEffect.
 //
 // It answers the dispatcher opcodes 25..79 (every other opcode goes to
-// AudioEffect::dispatch unchanged), gives each extended operation a default
+// AudioEffect::dispatch unchanged; effVendorSpecific with the scale
+// extension of Opcodes.h goes to the editor's setContentScale, 0 without an
+// editor), gives each extended operation a default
 // an effect class may replace, wraps the extended requests to the host and
 // offers helpers for the host's speaker-arrangement records.
 //

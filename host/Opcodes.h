@@ -146,3 +146,10 @@ enum VstStringConstants : VstInt32 {
     kVstMaxVendorStrLen = 64,
     kVstMaxProductStrLen = 64,
 };
+
+// A public host extension of effVendorSpecific that several hosts send to
+// VST 2 editors: index 'PreS', value 'AeCs' and the editor's scale factor
+// (device pixels per logical pixel) as the float opt. An effect with an
+// editor that takes the scale answers 1.
+constexpr VstInt32 kVendorScaleIndex = 0x50726553;       // 'PreS'
+constexpr VstIntPtr kVendorScaleValue = 0x41654373;      // 'AeCs'

@@ -1,6 +1,9 @@
 #include "toolkit/CBitmap.h"
 
+#include <cmath>
+
 #include "toolkit/CDrawContext.h"
+#include "toolkit/DisplayScale.h"
 #include "toolkit/GDIPlusGlobals.h"
 
 namespace toolkit {
@@ -16,6 +19,15 @@ CBitmap::CBitmap(int32_t width, int32_t height)
     image = graphicsBackend().createImage(width, height);
     // A surface the library could not make is an empty bitmap, not one that
     // claims a size it cannot draw.
+    if (!image) image_width = image_height = 0;
+}
+
+CBitmap::CBitmap(int32_t width, int32_t height, float density)
+    : resource(CResourceDescription::empty()), image_width(width), image_height(height) {
+    acquireGraphicsLibrary();
+    if (isUsableScale(density)) main_density = density;
+    image = graphicsBackend().createImage(deviceLength(width, main_density),
+                                          deviceLength(height, main_density));
     if (!image) image_width = image_height = 0;
 }
 
@@ -35,18 +47,98 @@ void CBitmap::drawTransparent(CDrawContext* context, const CRectangle& dest,
 
 void CBitmap::drawAlphaBlend(CDrawContext* context, const CRectangle& dest,
                              const CPosition& sourceOffset, uint8_t alpha) {
-    if (!image || !context || !context->graphics()) return;
+    if (!context || !context->graphics()) return;
     const int32_t w = dest.right - dest.left;
     const int32_t h = dest.bottom - dest.top;
     if (w <= 0 || h <= 0) return;
+    const float scale = context->scale();
+    float density = 0.0f;
+    gfx::Image* chosen = pick(scale, density);
+    if (!chosen) return;
+    auto atDensity = [density](int32_t v) {
+        return density == 1.0f ? v : static_cast<int32_t>(std::lround(static_cast<double>(v) * density));
+    };
+    GraphicsBackend& backend = graphicsBackend();
+    gfx::Graphics* graphics = context->graphics();
+    const bool resampled = scale != density;
+    if (resampled) backend.setImageInterpolation(graphics, ImageInterpolation::Smooth);
     const CPosition& offset = context->drawOffset;
-    graphicsBackend().drawImage(context->graphics(), image, dest.left + offset.x, dest.top + offset.y,
-                                w, h, sourceOffset.x, sourceOffset.y, alpha);
+    backend.drawImage(graphics, chosen, dest.left + offset.x, dest.top + offset.y, w, h,
+                      atDensity(sourceOffset.x), atDensity(sourceOffset.y), atDensity(w), atDensity(h),
+                      alpha);
+    if (resampled) backend.setImageInterpolation(graphics, ImageInterpolation::Exact);
+}
+
+void CBitmap::load(Representation& r) {
+    if (r.image || r.failed) return;
+    GraphicsBackend& backend = graphicsBackend();
+    r.image = backend.loadImage(r.resource);
+    int32_t w = 0, h = 0;
+    // Data that does not decode is no better than none.
+    if (r.image && !backend.imageSize(r.image, w, h)) {
+        backend.deleteImage(r.image);
+        r.image = nullptr;
+    }
+    r.failed = r.image == nullptr;
+}
+
+gfx::Image* CBitmap::pick(float scale, float& density) {
+    gfx::Image* best = nullptr;
+    float bestDensity = 0.0f;
+    bool mainSeen = false;
+    size_t next = 0;
+    // The images by ascending density, the main one in its place; the first
+    // dense enough for the scale wins, else the densest.
+    for (;;) {
+        gfx::Image* candidate = nullptr;
+        float d = 0.0f;
+        if (!mainSeen && (next == representations.size() || main_density < representations[next].density)) {
+            mainSeen = true;
+            candidate = image;
+            d = main_density;
+        } else if (next < representations.size()) {
+            Representation& r = representations[next++];
+            load(r);
+            candidate = r.image;
+            d = r.density;
+        } else {
+            break;
+        }
+        if (!candidate) continue;
+        best = candidate;
+        bestDensity = d;
+        if (d >= scale) break;
+    }
+    density = bestDensity;
+    return best;
+}
+
+float CBitmap::densityFor(float scale) {
+    float density = 0.0f;
+    pick(scale, density);
+    return density;
+}
+
+bool CBitmap::addRepresentation(const CResourceDescription& description, float density) {
+    if (!isUsableScale(density) || density == main_density) return false;
+    auto at = representations.begin();
+    for (; at != representations.end() && at->density <= density; ++at)
+        if (at->density == density) return false;
+    Representation r;
+    r.resource = description;
+    r.density = density;
+    representations.insert(at, r);
+    return true;
 }
 
 void CBitmap::dispose() {
     graphicsBackend().deleteImage(image);
     image = nullptr;
+    for (Representation& r : representations) {
+        graphicsBackend().deleteImage(r.image);
+        r.image = nullptr;
+        r.failed = false;
+    }
     image_width = 0;
     image_height = 0;
 }

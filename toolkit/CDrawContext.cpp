@@ -2,6 +2,7 @@
 
 #include "toolkit/CFontDesc.h"
 #include "toolkit/CFrame.h"
+#include "toolkit/DisplayScale.h"
 
 namespace toolkit {
 
@@ -24,6 +25,7 @@ CDrawContext::CDrawContext(CFrame* frame, PlatformDeviceContext dc, PlatformWind
         surface = window_dc;
     }
     if (surface) graphics_object = backend.createDeviceGraphics(surface);
+    if (frame) setScale(frame->scale());
 
     pen = backend.createPen(toArgb(kColorBlack), 1.0f);
     fill_brush = backend.createSolidBrush(toArgb(kColorBlack));
@@ -56,13 +58,28 @@ void CDrawContext::adoptGraphics(gfx::Graphics* graphics) {
     if (graphics_object == graphics) return;
     graphicsBackend().deleteGraphics(graphics_object);
     graphics_object = graphics;
+    clipSet = false;
+    if (graphics_object && drawing_scale != 1.0f)
+        graphicsBackend().setScale(graphics_object, drawing_scale);
+}
+
+void CDrawContext::setScale(float scale) {
+    if (!isUsableScale(scale) || scale == drawing_scale) return;
+    drawing_scale = scale;
+    if (!graphics_object) return;
+    graphicsBackend().setScale(graphics_object, scale);
+    // The backend fixed the old clip on the surface: express it anew.
+    if (clipSet) graphicsBackend().setClip(graphics_object, clip);
 }
 
 void CDrawContext::setClipRect(const CRectangle& rect) {
     const CRectangle next = offsetBy(rect, drawOffset);
     if (next == clip) return;
     clip = next;
-    if (graphics_object) graphicsBackend().setClip(graphics_object, clip);
+    if (graphics_object) {
+        graphicsBackend().setClip(graphics_object, clip);
+        clipSet = true;
+    }
 }
 
 CRectangle CDrawContext::clipRect() const { return offsetBy(clip, CPosition(-drawOffset.x, -drawOffset.y)); }

@@ -12,6 +12,12 @@
 // -1. Colour, line-width and clip changes reach the backend only when the
 // value really changes; the font colour is always set.
 //
+// Scale: a context made for a frame draws at the frame's scale (its window
+// has scale() device pixels per logical pixel, DisplayScale.h): callers
+// keep giving logical coordinates and the backend's graphics transform maps
+// them, so lines, fills, text (rasterised at the scaled size) and images
+// land on the device. Bitmaps read scale() to pick their best image.
+//
 // Lifetime: one drawing pass. Views must not keep a context. Settings are
 // not reset between views: each view sets what it needs.
 #pragma once
@@ -37,8 +43,8 @@ inline constexpr int32_t kAlignRight = 2;
 
 class CDrawContext : public CBaseObject {
 public:
-    // frame: only sizes the initial clip (its view rectangle), may be null
-    // (clip (0, 0, 1000, 1000)). dc: the surface; when null and a window is
+    // frame: sizes the initial clip (its view rectangle) and gives the
+    // scale; may be null (clip (0, 0, 1000, 1000), scale 1). dc: the surface; when null and a window is
     // given, the window's own device context is used (and given back when
     // the context dies). window: also gives screenOffset.
     CDrawContext(CFrame* frame, PlatformDeviceContext dc, PlatformWindow window);
@@ -94,6 +100,13 @@ public:
     void drawStringInRect(const char* utf8, const CRectangle& rect, int32_t alignment = kAlignCenter,
                           bool antialias = true);
 
+    // Device pixels per logical pixel (1 to 4). setScale makes every later
+    // call logical at the new scale; a clip already set is set again under
+    // it. Meant for a context that has not drawn yet (the window layer's
+    // back buffer, a device-pixel copy at scale 1).
+    float scale() const { return drawing_scale; }
+    void setScale(float scale);
+
     PlatformDeviceContext deviceContext() const { return device_context; }
     PlatformWindow window() const { return platform_window; }
     CFrame* frame() const { return owner_frame; }
@@ -120,6 +133,8 @@ private:
     int32_t line_style = 1;
     int32_t draw_mode = 3;
     CRectangle clip;
+    bool clipSet = false;  // the clip has reached the backend
+    float drawing_scale = 1.0f;
     gfx::Graphics* graphics_object = nullptr;
     gfx::Pen* pen = nullptr;
     gfx::Brush* fill_brush = nullptr;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "toolkit/CDrawContext.h"
+#include "toolkit/DisplayScale.h"
 #include "toolkit/EditorInterface.h"
 #include "toolkit/FramePlatform.h"
 #include "toolkit/GDIPlusGlobals.h"
@@ -103,6 +104,36 @@ void CFrame::tearDown() {
     platform->destroyWindow();
 }
 
+bool CFrame::setScale(float scale) {
+    if (!isUsableScale(scale) || scale == frameScale) return false;
+    frameScale = scale;
+    if (closed) return true;
+    // The old buffer holds pixels of the old scale.
+    platform->releaseBackBuffer();
+    if (open && platform->window()) {
+        const CRectangle size = windowRect();
+        platform->resizeWindow(size.width(), size.height());
+        invalidate();
+    }
+    return true;
+}
+
+CRectangle CFrame::windowRect() const {
+    return CRectangle(0, 0, deviceLength(viewRect.width(), frameScale),
+                      deviceLength(viewRect.height(), frameScale));
+}
+
+float CFrame::systemScale() {
+    if (closed || !platform->window()) return 0.0f;
+    return platform->systemScale();
+}
+
+void CFrame::systemScaleChanged(float scale) {
+    if (editorInterface && isUsableScale(scale)) editorInterface->systemScaleChanged(scale);
+}
+
+CPosition CFrame::toFrame(CPosition windowPoint) const { return logicalPoint(windowPoint, frameScale); }
+
 bool CFrame::isOpen() const { return open; }
 
 void CFrame::idle() {
@@ -130,7 +161,8 @@ bool CFrame::setFrameSize(int32_t width, int32_t height) {
     const CRectangle newRect(viewRect.left, viewRect.top, viewRect.left + width,
                              viewRect.top + height);
     platform->releaseBackBuffer();
-    if (platform->resizeWindowChain(width, height)) return true;
+    if (platform->resizeWindowChain(deviceLength(width, frameScale), deviceLength(height, frameScale)))
+        return true;
     CViewContainer::setViewRect(newRect, true);
     return true;
 }
@@ -236,15 +268,18 @@ void CFrame::setMouseObserver(MouseObserver* observer) { mouseObserver = observe
 
 // ---- drawing and invalidation ------------------------------------------------
 
-void CFrame::draw(CDrawContext* context) { drawInRect(context, viewRect); }
+void CFrame::draw(CDrawContext* context) { drawInRect(context, windowRect()); }
 
-void CFrame::drawInRect(CDrawContext* context, const CRectangle& update) {
+void CFrame::drawInRect(CDrawContext* context, const CRectangle& windowUpdate) {
     CDrawContext* c = context;
     if (c)
         c->retain();
     else
         c = makeDrawContext();
     if (!c) return;
+    // Whoever made the context, it draws this frame's logical pixels.
+    c->setScale(frameScale);
+    const CRectangle update = logicalRectOutward(windowUpdate, frameScale);
     const CRectangle saved = c->clipRect();
     c->setClipRect(intersection(update, saved));
     if (update.width() > 0 && update.height() > 0) CViewContainer::drawInRect(c, update);
@@ -253,11 +288,11 @@ void CFrame::drawInRect(CDrawContext* context, const CRectangle& update) {
 }
 
 void CFrame::invalidateRect(CRectangle rect) {
-    if (visible) platform->invalidateRect(rect);
+    if (visible) platform->invalidateRect(deviceRectOutward(rect, frameScale));
 }
 
 void CFrame::invalidate() {
-    if (visible) platform->invalidateRect(viewRect);
+    if (visible) platform->invalidateRect(deviceRectOutward(viewRect, frameScale));
     setDirty(false);
 }
 
@@ -269,12 +304,19 @@ PlatformWindow CFrame::getWindow() const { return platform->window(); }
 
 // ---- mouse -------------------------------------------------------------------
 
-void CFrame::endMouseGesture(CPosition where) {
+void CFrame::endMouseGesture(CPosition where) { endGestureAt(toFrame(where)); }
+
+void CFrame::endGestureAt(CPosition where) {
     if (mouseDownView) CViewContainer::mouseUp(where, 0);
 }
 
-MouseResult CFrame::mouseDown(CPosition where, int32_t buttons) {
-    endMouseGesture(where);
+MouseResult CFrame::mouseUp(CPosition where, int32_t buttons) {
+    return CViewContainer::mouseUp(toFrame(where), buttons);
+}
+
+MouseResult CFrame::mouseDown(CPosition windowPoint, int32_t buttons) {
+    const CPosition where = toFrame(windowPoint);
+    endGestureAt(where);
     mouseDownView = nullptr;
     if (focusView) setFocusView(nullptr);
     if (CView* hover = mouseOverView) {
@@ -296,7 +338,8 @@ MouseResult CFrame::mouseDown(CPosition where, int32_t buttons) {
     return CViewContainer::mouseDown(where, buttons);
 }
 
-MouseResult CFrame::mouseMoved(CPosition where, int32_t buttons) {
+MouseResult CFrame::mouseMoved(CPosition windowPoint, int32_t buttons) {
+    const CPosition where = toFrame(windowPoint);
     if (!tracking) {
         platform->requestMouseLeave();
         tracking = true;
@@ -334,7 +377,8 @@ MouseResult CFrame::mouseMoved(CPosition where, int32_t buttons) {
     return kMouseNotHandled;
 }
 
-MouseResult CFrame::mouseExited(CPosition where, int32_t buttons) {
+MouseResult CFrame::mouseExited(CPosition windowPoint, int32_t buttons) {
+    const CPosition where = toFrame(windowPoint);
     if (CView* hover = mouseOverView) {
         ViewGuard guard(hover);
         hover->mouseExited(fromFrame(hover, where), buttons);
@@ -345,12 +389,29 @@ MouseResult CFrame::mouseExited(CPosition where, int32_t buttons) {
     return kMouseHandled;
 }
 
-bool CFrame::wheelOnAxis(CPosition where, WheelAxis axis, float distance, int32_t buttons) {
+bool CFrame::wheelOnAxis(CPosition windowPoint, WheelAxis axis, float distance, int32_t buttons) {
+    const CPosition where = toFrame(windowPoint);
     if (mouseDownView) return false;
     CView* target = modalView ? modalView : findViewAt(where, false);
     if (!target) return false;
     ViewGuard guard(target);
     return target->wheelOnAxis(where, axis, distance, buttons);
+}
+
+void CFrame::dragEnter(CDragContainer* drag, CPosition where) {
+    CViewContainer::dragEnter(drag, toFrame(where));
+}
+
+void CFrame::dragMove(CDragContainer* drag, CPosition where) {
+    CViewContainer::dragMove(drag, toFrame(where));
+}
+
+void CFrame::dragLeave(CDragContainer* drag, CPosition where) {
+    CViewContainer::dragLeave(drag, toFrame(where));
+}
+
+bool CFrame::drop(CDragContainer* drag, CPosition where) {
+    return CViewContainer::drop(drag, toFrame(where));
 }
 
 // ---- keys and focus ------------------------------------------------------------

@@ -7,7 +7,26 @@
 // views added to it attach at once. It is not reference counted in practice:
 // the editor creates it and deletes it directly.
 //
-// Mouse routing (where in frame coordinates):
+// Scale. The frame keeps one scale factor (device pixels per logical pixel,
+// 1 to 4; DisplayScale.h). Its viewRect and everything below it are logical
+// pixels at every scale; its window is windowRect() device pixels. The frame
+// is the one place that converts, so views never see device pixels and
+// window layers never see logical ones:
+//   from the window layer and the drop target (window pixels in)
+//              mouseDown, mouseUp, mouseMoved, mouseExited, wheel,
+//              endMouseGesture and the drag operations take window pixels
+//              and divide by the scale before routing; drawInRect takes the
+//              window's update rectangle, rounds it outwards to logical
+//              pixels and draws through a context set to the frame's scale
+//   to the window layer (window pixels out)
+//              invalidateRect rounds the logical rectangle outwards to
+//              device pixels; setFrameSize, the window's size at creation
+//              and at setScale are windowRect()'s
+//   mouseLocation answers window pixels (the window layer's answer).
+// setScale while the window is open resizes the frame's own window (not the
+// host's: asking the host is the editor's part) and repaints it all.
+//
+// Mouse routing (where in frame coordinates, after the conversion):
 //   mouseDown  clears the focus and the hover view (mouseExited), then the
 //              modal view alone (1 only if it is hit and answers 1; else 2),
 //              else the container routing.
@@ -77,9 +96,24 @@ public:
     // nothing; the pointer must not be used by the caller afterwards.
     void close();
     // The mouse-down view, if any, gets mouseUp(where, no buttons) and is
-    // forgotten; where in frame coordinates.
+    // forgotten; where in window pixels.
     void endMouseGesture(CPosition where);
     bool isClosed() const { return closed; }
+
+    // Device pixels per logical pixel; 1 at construction.
+    float scale() const { return frameScale; }
+    // Takes a usable scale (isUsableScale); true when the scale changed. An
+    // open frame's window is resized to the new windowRect() and repainted.
+    bool setScale(float scale);
+    // (0, 0, device width, device height): the window's size at the scale.
+    CRectangle windowRect() const;
+    // The scale the window system asks for the frame's window (its DPI), 0
+    // when it has none or there is no window.
+    float systemScale();
+    // Called by the window layer when the system's scale for the window
+    // changed (the window moved to a monitor of another DPI): tells the
+    // editor, which decides.
+    void systemScaleChanged(float scale);
 
     virtual bool isOpen() const;
     // Repaints dirty views while open.
@@ -120,9 +154,14 @@ public:
     void invalidateRect(CRectangle rect) override;
     void invalidate() override;
     MouseResult mouseDown(CPosition where, int32_t buttons) override;
+    MouseResult mouseUp(CPosition where, int32_t buttons) override;
     MouseResult mouseMoved(CPosition where, int32_t buttons) override;
     MouseResult mouseExited(CPosition where, int32_t buttons) override;
     bool wheelOnAxis(CPosition where, WheelAxis axis, float distance, int32_t buttons) override;
+    void dragEnter(CDragContainer* drag, CPosition where) override;
+    void dragMove(CDragContainer* drag, CPosition where) override;
+    void dragLeave(CDragContainer* drag, CPosition where) override;
+    bool drop(CDragContainer* drag, CPosition where) override;
     int32_t keyDown(VstKeyCode& key) override;
     int32_t keyUp(VstKeyCode& key) override;
     bool moveFocus(CView* current, bool reverse = false) override;
@@ -153,6 +192,7 @@ protected:
     bool dropActive = false;
     bool tracking = false;
     bool closed = false;
+    float frameScale = 1.0f;
     std::vector<int32_t> pendingEdits;
     FramePlatform* platform = nullptr;
 
@@ -161,6 +201,10 @@ private:
     // Everything close() and the destructor take down; runs once.
     void tearDown();
     void clearHover(CPosition where, int32_t buttons, bool convert);
+    // A window pixel as a frame coordinate.
+    CPosition toFrame(CPosition windowPoint) const;
+    // endMouseGesture with where in frame coordinates.
+    void endGestureAt(CPosition where);
 };
 
 }  // namespace toolkit

@@ -7,7 +7,8 @@ namespace toolkit {
 COffscreenContext::COffscreenContext(CFrame* frame, int32_t width, int32_t height, const CRgba&)
     : CDrawContext(frame, nullptr, nullptr), surface_height(height), surface_width(width) {
     resetClip(CRectangle(0, 0, width, height).normalise());
-    surface_bitmap = new CBitmap(width, height);
+    // At the frame's scale: a logical pixel covers scale() surface pixels.
+    surface_bitmap = new CBitmap(width, height, scale());
     adoptGraphics(graphicsBackend().createImageGraphics(surface_bitmap->platformBitmap()));
 }
 

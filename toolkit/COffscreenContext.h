@@ -1,7 +1,9 @@
 // A drawing context whose surface is a private width x height ARGB bitmap
 // (all pixels transparent black at the start), drawn into like any other
 // context (origin = the bitmap's top-left) and later copied into another
-// context in one step with copyTo.
+// context in one step with copyTo. With a frame the sizes are logical and
+// the surface has the frame's scale (its bitmap's density), so copying it
+// into a context of the same scale is 1:1.
 //
 // The background colour is accepted for the callers' sake and has no effect
 // on drawing. Width or height <= 0 gives a context with an empty clip whose

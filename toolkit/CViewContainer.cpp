@@ -317,7 +317,10 @@ void CViewContainer::draw(CDrawContext* context) { drawInRect(context, viewRect)
 
 void CViewContainer::drawInRect(CDrawContext* context, const CRectangle& update) {
     if (!context) return;
-    if (offscreenDrawing && !offscreen) createOffscreen();
+    // A surface made before the frame's scale changed would be drawn
+    // magnified: make it again at the frame's scale.
+    const float frameScale = frame ? frame->scale() : 1.0f;
+    if (offscreenDrawing && (!offscreen || offscreen->scale() != frameScale)) createOffscreen();
     const bool viaOffscreen = offscreenDrawing && offscreen;
     const CPosition origin = viewRect.topLeft();
 

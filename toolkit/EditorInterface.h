@@ -19,6 +19,9 @@ public:
     // Bracket one user gesture on parameter `index`.
     virtual void beginEdit(int32_t index) { (void)index; }
     virtual void endEdit(int32_t index) { (void)index; }
+    // The window system's scale for the frame's window changed (the window
+    // moved to a monitor of another DPI); the editor decides what to do.
+    virtual void systemScaleChanged(float scale) { (void)scale; }
     virtual ~EditorInterface() = default;
 
     CFrame* frame = nullptr;

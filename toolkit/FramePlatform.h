@@ -13,6 +13,14 @@
 // frame's setOpen(false)) belongs to the implementation; the frame only calls
 // the operations below. Window handles are opaque pointers.
 //
+// Pixels. Everything this layer exchanges with the frame is in window
+// (device) pixels: the positions it hands to the frame's event operations,
+// the update rectangle of a paint, the rectangles the frame asks it to
+// invalidate, the sizes it is asked to make the window. The frame converts
+// to and from the logical pixels of its views (CFrame.h, DisplayScale.h);
+// the drawing contexts the layer makes for the frame take the frame's scale
+// themselves (CDrawContext).
+//
 // Every implementation holds the frame (ViewGuard) for the length of each
 // event it delivers: the editor may be closed from inside the event (see
 // CFrame's Lifetime), and the frame and this layer, which the frame owns,
@@ -44,8 +52,8 @@ public:
     virtual void initialiseDragService() = 0;
     virtual void uninitialiseDragService() = 0;
 
-    // Creates the frame's child window inside parentWindow with the frame's
-    // current size at (0, 0); the frame then registers it as a drop target.
+    // Creates the frame's child window inside parentWindow at (0, 0) with the
+    // frame's windowRect() size; the frame then registers it as a drop target.
     // A failure leaves window() null.
     virtual void createWindow(PlatformWindow parentWindow) = 0;
     // Destroys the window (if it still exists) and what belongs to it.
@@ -76,6 +84,15 @@ public:
     // Resizes the window chain around the frame to (width, height). true
     // means the chain could not follow and the frame must keep its size.
     virtual bool resizeWindowChain(int32_t width, int32_t height) = 0;
+    // Resizes the frame's own window only (its position stays); the frame's
+    // scale changed. The host's windows are the host's to resize.
+    virtual void resizeWindow(int32_t width, int32_t height) = 0;
+    // The scale the window system wants for this window (its DPI / 96 on
+    // Windows; 1 for a host the system scales as a whole), 0 when it has no
+    // opinion (no window, a system without such a setting). A layer that learns
+    // of a change while the window exists calls the frame's
+    // systemScaleChanged.
+    virtual float systemScale() = 0;
     // Drops the whole-frame back buffer, if one is used.
     virtual void releaseBackBuffer() = 0;
     // Registers (or revokes) the window as a drop target for this frame.

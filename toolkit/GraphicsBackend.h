@@ -8,8 +8,10 @@
 // by the tovra_toolkit_platform library.
 //
 // Conventions for every operation:
-//  - Coordinates are surface pixels (the caller has already added its
-//    offsets). Colours are 32-bit values alpha<<24 | red<<16 | green<<8 | blue.
+//  - Coordinates are the graphics object's own pixels (the caller has
+//    already added its offsets): surface pixels, or logical pixels of a
+//    graphics given a scale with setScale. Colours are 32-bit values
+//    alpha<<24 | red<<16 | green<<8 | blue.
 //  - Text is NUL-terminated UTF-8; a backend whose library wants UTF-16
 //    converts at its own boundary.
 //  - A null handle argument makes an operation do nothing (or answer
@@ -40,6 +42,15 @@ struct Image;     // a 32-bit ARGB picture (decoded resource or empty surface)
 // The single face style a platform font is created with.
 enum class FontStyle : int32_t { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
 
+// How drawImage fills device pixels when the image is not drawn 1:1.
+//   Exact   the library's low-quality mode, every graphics object's start:
+//           a 1:1 draw copies the pixels unchanged
+//   Smooth  high-quality filtering for an image drawn larger or smaller
+//           than its pixels; samples come only from inside the source
+//           rectangle (a film-strip frame never takes colour from its
+//           neighbours)
+enum class ImageInterpolation : int32_t { Exact = 0, Smooth = 1 };
+
 class GraphicsBackend {
 public:
     virtual ~GraphicsBackend();
@@ -62,8 +73,18 @@ public:
     virtual gfx::Graphics* createDeviceGraphics(PlatformDeviceContext dc) = 0;
     virtual gfx::Graphics* createImageGraphics(gfx::Image* image) = 0;
     virtual void deleteGraphics(gfx::Graphics* graphics) = 0;
-    // Replaces the clip by the rectangle (left, top, width, height).
+    // Replaces the clip by the rectangle (left, top, width, height). The
+    // clip is fixed on the surface when it is set: a later setScale does not
+    // move it.
     virtual void setClip(gfx::Graphics* graphics, const CRectangle& clip) = 0;
+    // The graphics transform: from now on every coordinate, length, pen
+    // width, font size and clip given to this graphics is in logical pixels
+    // of `scale` surface pixels each (a uniform scale about the surface's
+    // origin; 1 is the start). Text is rasterised at the scaled size, not
+    // magnified. Callers pass only finite scales from 1 to 4.
+    virtual void setScale(gfx::Graphics* graphics, float scale) = 0;
+    // Image filtering for the following drawImage calls (Exact at the start).
+    virtual void setImageInterpolation(gfx::Graphics* graphics, ImageInterpolation mode) = 0;
 
     // Pens are solid; width in pixels.
     virtual gfx::Pen* createPen(uint32_t argb, float width) = 0;
@@ -112,10 +133,14 @@ public:
     // false (and 0 x 0) when the image cannot report its size.
     virtual bool imageSize(gfx::Image* image, int32_t& width, int32_t& height) = 0;
     virtual void deleteImage(gfx::Image* image) = 0;
-    // Draws the w x h pixels of the image at (srcX, srcY) 1:1 to (dstX, dstY)
-    // with the image's own alpha, multiplied by alpha / 255 when alpha < 255.
+    // Draws the srcW x srcH image pixels at (srcX, srcY) into the w x h
+    // rectangle at (dstX, dstY) (the graphics' coordinates, so the transform
+    // applies), with the image's own alpha, multiplied by alpha / 255 when
+    // alpha < 255. Equal sizes without a scale copy 1:1; other sizes are
+    // filtered as setImageInterpolation says.
     virtual void drawImage(gfx::Graphics* graphics, gfx::Image* image, int32_t dstX, int32_t dstY,
-                           int32_t w, int32_t h, int32_t srcX, int32_t srcY, uint8_t alpha) = 0;
+                           int32_t w, int32_t h, int32_t srcX, int32_t srcY, int32_t srcW,
+                           int32_t srcH, uint8_t alpha) = 0;
 };
 
 // The build's backend; never null, lives for the whole process.

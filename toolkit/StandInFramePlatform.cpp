@@ -12,6 +12,17 @@ void StandInFramePlatform::createWindow(PlatformWindow parent) {
     parentHandle = parent;
     windowHandle = this;
     ++windowsCreated;
+    if (boundFrame) {
+        const CRectangle size = boundFrame->windowRect();
+        windowWidth = size.width();
+        windowHeight = size.height();
+    }
+}
+
+void StandInFramePlatform::resizeWindow(int32_t width, int32_t height) {
+    windowResizes.emplace_back(width, height);
+    windowWidth = width;
+    windowHeight = height;
 }
 
 void StandInFramePlatform::destroyWindow() {
@@ -143,6 +154,14 @@ void StandInFramePlatform::paint(const CRectangle& update) {
     CDrawContext* context = makeDrawContext();
     frame->drawInRect(context, update);
     context->release();
+}
+
+void StandInFramePlatform::changeSystemScale(float scale) {
+    CFrame* frame = boundFrame;
+    if (!frame || !windowHandle) return;
+    ViewGuard keep(frame);
+    systemDpiScale = scale;
+    frame->systemScaleChanged(scale);
 }
 
 void StandInFramePlatform::destroyBySystem() {

@@ -19,6 +19,10 @@
 //                   frame.drawInRect(context, update)
 //   destroyBySystem the window vanished: frame.setOpen(false), no parent
 //
+// Positions and rectangles are window pixels, as the real layer's (the frame
+// divides by its scale). changeSystemScale is the system telling of a new
+// DPI (the frame's systemScaleChanged).
+//
 // A window "exists" after createWindow with a non-null parent; its handle
 // is this object's address, opaque to everyone else. Drawing contexts get
 // `surface` as their device context and the window handle, so a test may
@@ -59,6 +63,8 @@ public:
     void setCursor(CursorType type) override;
     void restoreCursor() override;
     bool resizeWindowChain(int32_t width, int32_t height) override;
+    void resizeWindow(int32_t width, int32_t height) override;
+    float systemScale() override { return windowHandle ? systemDpiScale : 0.0f; }
     void releaseBackBuffer() override { ++backBufferReleases; }
     bool registerDropTarget() override;
     void revokeDropTarget() override;
@@ -73,6 +79,7 @@ public:
     void loseCapture();
     void paint(const CRectangle& update);
     void destroyBySystem();
+    void changeSystemScale(float scale);
 
     // What the system reports.
     uint32_t clock = 0;
@@ -85,6 +92,11 @@ public:
     PlatformDeviceContext surface = nullptr;
     // When set, a window-chain resize ends early (the frame keeps its size).
     bool chainEndsEarly = false;
+    // The system's scale for the window (0: none).
+    float systemDpiScale = 0.0f;
+    // The window's size: set at createWindow and by resizeWindow.
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
 
     // What the frame asked for.
     int32_t dragServiceDepth = 0;
@@ -94,6 +106,7 @@ public:
     bool cursorSaved = false;
     int32_t cursorRestores = 0;
     std::vector<std::pair<int32_t, int32_t>> chainResizes;
+    std::vector<std::pair<int32_t, int32_t>> windowResizes;
     int32_t backBufferReleases = 0;
     bool dropRegistered = false;
     int32_t dropRegistrations = 0;

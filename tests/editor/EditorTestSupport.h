@@ -61,6 +61,8 @@ public:
     void setCursor(toolkit::CursorType) override {}
     void restoreCursor() override {}
     bool resizeWindowChain(int32_t, int32_t) override { return false; }
+    void resizeWindow(int32_t, int32_t) override {}
+    float systemScale() override { return 0.0f; }
     void releaseBackBuffer() override {}
     bool registerDropTarget() override { return true; }
     void revokeDropTarget() override {}

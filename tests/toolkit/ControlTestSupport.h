@@ -107,6 +107,8 @@ public:
     void setCursor(CursorType) override {}
     void restoreCursor() override {}
     bool resizeWindowChain(int32_t, int32_t) override { return false; }
+    void resizeWindow(int32_t, int32_t) override {}
+    float systemScale() override { return 0.0f; }
     void releaseBackBuffer() override {}
     bool registerDropTarget() override { return false; }
     void revokeDropTarget() override {}

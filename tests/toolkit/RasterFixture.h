@@ -20,7 +20,7 @@ inline void PrintTo(RasterBackend::Op op, std::ostream* os) {
         "SetPenWidth", "SetPenColor", "DeletePen", "CreateSolidBrush", "SetBrushColor", "DeleteBrush",
         "DrawLine", "FillRectangle", "DrawRectangle", "CreateFont", "DeleteFont", "MeasureString",
         "FontLineHeight", "SetTextAntialias", "DrawString", "LoadImage", "CreateImage", "DeleteImage",
-        "DrawImage"};
+        "DrawImage", "SetScale", "SetImageInterpolation"};
     const auto i = static_cast<size_t>(op);
     *os << (i < sizeof(names) / sizeof(names[0]) ? names[i] : "?");
 }

@@ -13,6 +13,10 @@ int32_t toPixel(float v) { return static_cast<int32_t>(std::floor(v + 0.5f)); }
 
 int32_t penPixels(float width) { return std::max(1, toPixel(width)); }
 
+// Surface pixel of a coordinate of a graphics with scale s.
+int32_t toDevice(const gfx::Graphics* g, float v) { return toPixel(v * g->scale); }
+int32_t toDevice(const gfx::Graphics* g, int32_t v) { return toDevice(g, static_cast<float>(v)); }
+
 size_t codePoints(const char* utf8) {
     size_t n = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p; ++p)
@@ -212,7 +216,20 @@ void RasterBackend::setClip(gfx::Graphics* g, const CRectangle& clip) {
     if (!g) return;
     record(Op::SetClip, g, {double(clip.left), double(clip.top), double(clip.width()), double(clip.height())});
     g->hasClip = true;
-    g->clip = clip;
+    g->clip = CRectangle(toDevice(g, clip.left), toDevice(g, clip.top), toDevice(g, clip.right),
+                         toDevice(g, clip.bottom));
+}
+
+void RasterBackend::setScale(gfx::Graphics* g, float scale) {
+    if (!g) return;
+    record(Op::SetScale, g, {double(scale)});
+    g->scale = scale;
+}
+
+void RasterBackend::setImageInterpolation(gfx::Graphics* g, ImageInterpolation mode) {
+    if (!g) return;
+    record(Op::SetImageInterpolation, g, {double(static_cast<int32_t>(mode))});
+    g->interpolation = mode;
 }
 
 gfx::Pen* RasterBackend::createPen(uint32_t argb, float width) {
@@ -266,7 +283,8 @@ void RasterBackend::drawLine(gfx::Graphics* g, gfx::Pen* p, int32_t x1, int32_t 
     if (!g || !p) return;
     record(Op::DrawLine, g, {double(x1), double(y1), double(x2), double(y2)});
     PixelSet pixels;
-    linePixels(pixels, x1, y1, x2, y2, penPixels(p->width));
+    linePixels(pixels, toDevice(g, x1), toDevice(g, y1), toDevice(g, x2), toDevice(g, y2),
+               penPixels(p->width * g->scale));
     for (const auto& xy : pixels) plot(g, xy.first, xy.second, p->argb);
 }
 
@@ -274,15 +292,15 @@ void RasterBackend::fillRectangle(gfx::Graphics* g, gfx::Brush* b, float x, floa
     if (!g || !b) return;
     record(Op::FillRectangle, g, {x, y, w, h});
     if (w <= 0.0f || h <= 0.0f) return;
-    fillPixels(g, toPixel(x), toPixel(y), toPixel(x + w), toPixel(y + h), b->argb);
+    fillPixels(g, toDevice(g, x), toDevice(g, y), toDevice(g, x + w), toDevice(g, y + h), b->argb);
 }
 
 void RasterBackend::drawRectangle(gfx::Graphics* g, gfx::Pen* p, float x, float y, float w, float h) {
     if (!g || !p) return;
     record(Op::DrawRectangle, g, {x, y, w, h});
     if (w < 0.0f || h < 0.0f) return;
-    const int32_t l = toPixel(x), t = toPixel(y), r = toPixel(x + w), b = toPixel(y + h);
-    const int32_t n = penPixels(p->width);
+    const int32_t l = toDevice(g, x), t = toDevice(g, y), r = toDevice(g, x + w), b = toDevice(g, y + h);
+    const int32_t n = penPixels(p->width * g->scale);
     const int32_t lo = -(n / 2);
     const int32_t hi = lo + n - 1;
     PixelSet pixels;
@@ -342,14 +360,14 @@ void RasterBackend::drawString(gfx::Graphics* g, gfx::Font* f, gfx::Brush* b, co
     if (!g || !f || !b || !utf8) return;
     record(Op::DrawString, g, {x, y}, utf8);
     const float advance = glyphAdvance(f->size);
-    const int32_t top = toPixel(y);
-    const int32_t bottom = toPixel(y + lineHeight(f->size));
+    const int32_t top = toDevice(g, y);
+    const int32_t bottom = toDevice(g, y + lineHeight(f->size));
     size_t index = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p; ++p) {
         if ((*p & 0xC0u) == 0x80u) continue;  // continuation byte of the same code point
         if (*p != ' ') {
-            const int32_t left = toPixel(x + static_cast<float>(index) * advance);
-            const int32_t right = toPixel(x + static_cast<float>(index + 1) * advance) - 1;
+            const int32_t left = toDevice(g, x + static_cast<float>(index) * advance);
+            const int32_t right = toDevice(g, x + static_cast<float>(index + 1) * advance) - 1;
             fillPixels(g, left, top, right, bottom, b->argb);
         }
         ++index;
@@ -405,18 +423,53 @@ void RasterBackend::deleteImage(gfx::Image* image) {
 }
 
 void RasterBackend::drawImage(gfx::Graphics* g, gfx::Image* image, int32_t dstX, int32_t dstY, int32_t w,
-                              int32_t h, int32_t srcX, int32_t srcY, uint8_t alpha) {
+                              int32_t h, int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH,
+                              uint8_t alpha) {
     if (!g || !image) return;
     record(Op::DrawImage, image,
-           {double(dstX), double(dstY), double(w), double(h), double(srcX), double(srcY), double(alpha)});
-    if (image->undecodable) return;
-    for (int32_t dy = 0; dy < h; ++dy) {
-        for (int32_t dx = 0; dx < w; ++dx) {
-            if (!image->contains(srcX + dx, srcY + dy)) continue;
-            const uint32_t p = image->pixel(srcX + dx, srcY + dy);
+           {double(dstX), double(dstY), double(w), double(h), double(srcX), double(srcY), double(alpha),
+            double(srcW), double(srcH)});
+    if (image->undecodable || w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
+    const float s = g->scale;
+    const int32_t left = toDevice(g, dstX), right = toDevice(g, dstX + w);
+    const int32_t top = toDevice(g, dstY), bottom = toDevice(g, dstY + h);
+    // Source position (in source pixels, continuous) of a surface pixel centre.
+    const double perX = double(srcW) / (double(w) * s), perY = double(srcH) / (double(h) * s);
+    auto sourceX = [&](int32_t px) { return srcX + (px + 0.5 - double(dstX) * s) * perX; };
+    auto sourceY = [&](int32_t py) { return srcY + (py + 0.5 - double(dstY) * s) * perY; };
+    auto clampTo = [](int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); };
+    for (int32_t py = top; py < bottom; ++py) {
+        for (int32_t px = left; px < right; ++px) {
+            uint32_t p;
+            if (g->interpolation == ImageInterpolation::Exact) {
+                const int32_t sx = clampTo(static_cast<int32_t>(std::floor(sourceX(px))), srcX, srcX + srcW - 1);
+                const int32_t sy = clampTo(static_cast<int32_t>(std::floor(sourceY(py))), srcY, srcY + srcH - 1);
+                if (!image->contains(sx, sy)) continue;
+                p = image->pixel(sx, sy);
+            } else {
+                const double fx = sourceX(px) - 0.5, fy = sourceY(py) - 0.5;
+                const int32_t x0 = static_cast<int32_t>(std::floor(fx)), y0 = static_cast<int32_t>(std::floor(fy));
+                const double tx = fx - x0, ty = fy - y0;
+                double acc[4] = {0, 0, 0, 0};  // premultiplied b, g, r and alpha
+                for (int32_t k = 0; k < 4; ++k) {
+                    const int32_t sx = clampTo(x0 + (k & 1), srcX, srcX + srcW - 1);
+                    const int32_t sy = clampTo(y0 + (k >> 1), srcY, srcY + srcH - 1);
+                    const uint32_t q = image->pixel(sx, sy);
+                    const double weight = ((k & 1) ? tx : 1.0 - tx) * ((k >> 1) ? ty : 1.0 - ty);
+                    const double a = double(q >> 24);
+                    for (int c = 0; c < 3; ++c) acc[c] += weight * a * double((q >> (8 * c)) & 0xFFu);
+                    acc[3] += weight * a;
+                }
+                const uint32_t a = static_cast<uint32_t>(std::lround(acc[3]));
+                p = a << 24;
+                if (a > 0)
+                    for (int c = 0; c < 3; ++c)
+                        p |= std::min<uint32_t>(255, static_cast<uint32_t>(std::lround(acc[c] / acc[3])))
+                             << (8 * c);
+            }
             uint32_t a = p >> 24;
             if (alpha < 255) a = (a * alpha + 127) / 255;
-            plot(g, dstX + dx, dstY + dy, (a << 24) | (p & 0x00FFFFFFu));
+            plot(g, px, py, (a << 24) | (p & 0x00FFFFFFu));
         }
     }
 }

@@ -17,9 +17,19 @@
 //                              with flat ends; rectangle corners are joined
 // Everything is cut by the graphics' clip and the surface bounds.
 //
+// Scale (setScale s): a coordinate v lands on surface pixel round(v * s)
+// (half up), for edges, line ends, clips and glyph cells alike, so logical
+// rectangles that touch still tile the surface; pen widths are multiplied
+// by s. The clip is converted when it is set and stays on the surface.
+// drawImage maps each surface pixel's centre back into the source
+// rectangle: Exact takes the nearest source pixel (a 1:1 draw copies),
+// Smooth interpolates bilinearly in premultiplied alpha, clamped to the
+// source rectangle.
+//
 // Text is approximate: every code point advances size/2 pixels, the line
 // height is 1.15 x size, and each visible glyph is drawn as a solid block
-// over its advance cell (less its last column) in the brush colour.
+// over its advance cell (less its last column) in the brush colour; at a
+// scale the cells are scaled like everything else.
 //
 // Resources. The library module's resources are what tests register:
 // addImageResource (decoded pixels), addUndecodableResource (data that
@@ -69,8 +79,10 @@ struct Graphics {
     RasterSurface* target = nullptr;
     bool deviceSurface = false;
     bool hasClip = false;
-    CRectangle clip;  // left, top, right, bottom
+    CRectangle clip;  // left, top, right, bottom, surface pixels
     bool textAntialias = false;
+    float scale = 1.0f;
+    ImageInterpolation interpolation = ImageInterpolation::Exact;
 };
 struct Pen {
     uint32_t argb = 0;
@@ -117,10 +129,13 @@ public:
         CreateImage,
         DeleteImage,
         DrawImage,
+        SetScale,
+        SetImageInterpolation,
     };
 
     // One backend call: the object it acted on (graphics, pen, brush, font,
     // image; null where none), its numbers in argument order and its text.
+    // DrawImage records (dstX, dstY, w, h, srcX, srcY, alpha, srcW, srcH).
     struct Call {
         Op op;
         const void* object = nullptr;
@@ -170,6 +185,8 @@ public:
     gfx::Graphics* createImageGraphics(gfx::Image* image) override;
     void deleteGraphics(gfx::Graphics* graphics) override;
     void setClip(gfx::Graphics* graphics, const CRectangle& clip) override;
+    void setScale(gfx::Graphics* graphics, float scale) override;
+    void setImageInterpolation(gfx::Graphics* graphics, ImageInterpolation mode) override;
     gfx::Pen* createPen(uint32_t argb, float width) override;
     void setPenWidth(gfx::Pen* pen, float width) override;
     void setPenColor(gfx::Pen* pen, uint32_t argb) override;
@@ -196,7 +213,8 @@ public:
     bool imageSize(gfx::Image* image, int32_t& width, int32_t& height) override;
     void deleteImage(gfx::Image* image) override;
     void drawImage(gfx::Graphics* graphics, gfx::Image* image, int32_t dstX, int32_t dstY, int32_t w,
-                   int32_t h, int32_t srcX, int32_t srcY, uint8_t alpha) override;
+                   int32_t h, int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH,
+                   uint8_t alpha) override;
 
     // Source-over of one non-premultiplied ARGB pixel onto another.
     static uint32_t blend(uint32_t destination, uint32_t source);

@@ -110,6 +110,21 @@ void GdiplusBackend::setClip(gfx::Graphics* g, const CRectangle& clip) {
                                  Gdiplus::CombineModeReplace);
 }
 
+void GdiplusBackend::setScale(gfx::Graphics* g, float scale) {
+    if (!g) return;
+    gp::GdipResetWorldTransform(native(g));
+    if (scale != 1.0f) gp::GdipScaleWorldTransform(native(g), scale, scale, Gdiplus::MatrixOrderPrepend);
+}
+
+void GdiplusBackend::setImageInterpolation(gfx::Graphics* g, ImageInterpolation mode) {
+    if (!g) return;
+    const bool smooth = mode == ImageInterpolation::Smooth;
+    gp::GdipSetInterpolationMode(native(g), smooth ? Gdiplus::InterpolationModeHighQualityBicubic
+                                                   : Gdiplus::InterpolationModeLowQuality);
+    gp::GdipSetPixelOffsetMode(native(g), smooth ? Gdiplus::PixelOffsetModeHalf
+                                                 : Gdiplus::PixelOffsetModeNone);
+}
+
 gfx::Pen* GdiplusBackend::createPen(uint32_t argb, float width) {
     GpPen* pen = nullptr;
     if (gp::GdipCreatePen1(argb, width, Gdiplus::UnitWorld, &pen) != Ok) return nullptr;
@@ -281,32 +296,55 @@ void GdiplusBackend::deleteImage(gfx::Image* image) {
     delete image;
 }
 
+namespace {
+
+// Attributes for one image draw: an opacity below 255 as a colour matrix,
+// and for smooth filtering a wrap mode that keeps the filter inside the
+// source rectangle. Null when neither is needed.
+GpImageAttributes* drawAttributes(bool smooth, uint8_t alpha) {
+    if (!smooth && alpha == 255) return nullptr;
+    GpImageAttributes* attributes = nullptr;
+    if (gp::GdipCreateImageAttributes(&attributes) != Ok) return nullptr;
+    if (smooth) gp::GdipSetImageAttributesWrapMode(attributes, Gdiplus::WrapModeTileFlipXY, 0, FALSE);
+    if (alpha < 255) {
+        Gdiplus::ColorMatrix matrix = {};
+        for (int i = 0; i < 5; ++i) matrix.m[i][i] = 1.0f;
+        matrix.m[3][3] = static_cast<float>(alpha) * (1.0f / 255.0f);
+        gp::GdipSetImageAttributesColorMatrix(attributes, Gdiplus::ColorAdjustTypeBitmap, TRUE, &matrix,
+                                              nullptr, Gdiplus::ColorMatrixFlagsDefault);
+    }
+    return attributes;
+}
+
+}  // namespace
+
 void GdiplusBackend::drawImage(gfx::Graphics* g, gfx::Image* image, int32_t dstX, int32_t dstY, int32_t w,
-                               int32_t h, int32_t srcX, int32_t srcY, uint8_t alpha) {
+                               int32_t h, int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH,
+                               uint8_t alpha) {
     if (!g || !image || !image->bitmap) return;
+    Gdiplus::InterpolationMode mode = Gdiplus::InterpolationModeLowQuality;
+    gp::GdipGetInterpolationMode(native(g), &mode);
+    const bool smooth = mode == Gdiplus::InterpolationModeHighQualityBicubic;
     if (alpha == 255) {
-        gp::GdipDrawImageRectRectI(native(g), image->bitmap, dstX, dstY, w, h, srcX, srcY, w, h,
-                                   Gdiplus::UnitPixel, nullptr, nullptr, nullptr);
+        GpImageAttributes* attributes = drawAttributes(smooth, alpha);
+        gp::GdipDrawImageRectRectI(native(g), image->bitmap, dstX, dstY, w, h, srcX, srcY, srcW, srcH,
+                                   Gdiplus::UnitPixel, attributes, nullptr, nullptr);
+        if (attributes) gp::GdipDisposeImageAttributes(attributes);
         return;
     }
     // The part is copied to a surface of its own first, so the colour matrix
     // scales exactly the pixels that are drawn.
     GpBitmap* part = nullptr;
-    if (gp::GdipCreateBitmapFromScan0(w, h, 0, PixelFormat32bppARGB, nullptr, &part) != Ok || !part) return;
+    if (gp::GdipCreateBitmapFromScan0(srcW, srcH, 0, PixelFormat32bppARGB, nullptr, &part) != Ok || !part)
+        return;
     GpGraphics* partGraphics = nullptr;
     if (gp::GdipGetImageGraphicsContext(part, &partGraphics) == Ok) {
-        gp::GdipDrawImageRectRectI(partGraphics, image->bitmap, 0, 0, w, h, srcX, srcY, w, h,
+        gp::GdipDrawImageRectRectI(partGraphics, image->bitmap, 0, 0, srcW, srcH, srcX, srcY, srcW, srcH,
                                    Gdiplus::UnitPixel, nullptr, nullptr, nullptr);
         gp::GdipDeleteGraphics(partGraphics);
-        Gdiplus::ColorMatrix matrix = {};
-        for (int i = 0; i < 5; ++i) matrix.m[i][i] = 1.0f;
-        matrix.m[3][3] = static_cast<float>(alpha) * (1.0f / 255.0f);
-        GpImageAttributes* attributes = nullptr;
-        if (gp::GdipCreateImageAttributes(&attributes) == Ok) {
-            gp::GdipSetImageAttributesColorMatrix(attributes, Gdiplus::ColorAdjustTypeBitmap, TRUE, &matrix,
-                                                  nullptr, Gdiplus::ColorMatrixFlagsDefault);
-            gp::GdipDrawImageRectRectI(native(g), part, dstX, dstY, w, h, 0, 0, w, h, Gdiplus::UnitPixel,
-                                       attributes, nullptr, nullptr);
+        if (GpImageAttributes* attributes = drawAttributes(smooth, alpha)) {
+            gp::GdipDrawImageRectRectI(native(g), part, dstX, dstY, w, h, 0, 0, srcW, srcH,
+                                       Gdiplus::UnitPixel, attributes, nullptr, nullptr);
             gp::GdipDisposeImageAttributes(attributes);
         }
     }

@@ -8,7 +8,14 @@
 //
 // Settings: every graphics object interpolates at low quality and measures
 // in pixels; one on a device context also has no pixel offset and no
-// smoothing. Clips replace. Pens are solid, in world units. Fonts are made
+// smoothing. Clips replace. A scale is the graphics' world transform
+// (GdipScaleWorldTransform), so the library itself rasterises text at the
+// scaled size and maps images; the clip is set through the same transform
+// and stays on the device afterwards. Smooth image interpolation is
+// high-quality bicubic with half-pixel offsets (pixel centres where the
+// filter expects them) and, for each image drawn, a tile-flip wrap mode:
+// the filter then reflects at the source rectangle's edges instead of
+// reading the neighbouring frames of a strip or fading into transparency. Pens are solid, in world units. Fonts are made
 // in pixel units from the named family, else the generic sans-serif family
 // (fetched once, kept until shut-down). Text crosses into the library as
 // UTF-16 (Utf8ToWide). Resources are type "DATA" in libraryModule(), read in
@@ -56,6 +63,8 @@ public:
     gfx::Graphics* createImageGraphics(gfx::Image* image) override;
     void deleteGraphics(gfx::Graphics* graphics) override;
     void setClip(gfx::Graphics* graphics, const CRectangle& clip) override;
+    void setScale(gfx::Graphics* graphics, float scale) override;
+    void setImageInterpolation(gfx::Graphics* graphics, ImageInterpolation mode) override;
     gfx::Pen* createPen(uint32_t argb, float width) override;
     void setPenWidth(gfx::Pen* pen, float width) override;
     void setPenColor(gfx::Pen* pen, uint32_t argb) override;
@@ -82,7 +91,8 @@ public:
     bool imageSize(gfx::Image* image, int32_t& width, int32_t& height) override;
     void deleteImage(gfx::Image* image) override;
     void drawImage(gfx::Graphics* graphics, gfx::Image* image, int32_t dstX, int32_t dstY, int32_t w,
-                   int32_t h, int32_t srcX, int32_t srcY, uint8_t alpha) override;
+                   int32_t h, int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH,
+                   uint8_t alpha) override;
 
 private:
     GdiplusBackend() = default;

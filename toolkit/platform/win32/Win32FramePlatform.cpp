@@ -20,6 +20,7 @@
 #include "toolkit/platform/win32/CDropTarget.h"
 #include "toolkit/platform/win32/MouseInput.h"
 #include "toolkit/platform/win32/WindowClass.h"
+#include "toolkit/platform/win32/WindowDpi.h"
 
 namespace toolkit {
 
@@ -31,6 +32,10 @@ namespace win32 {
 namespace {
 
 int32_t majorVersionOverride = 0;
+
+// Sent to child windows after their top-level window's DPI changed (Windows
+// 10 1703 on); named here so older headers do not matter.
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
 
 bool keyDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 bool keyDownNow(int virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }
@@ -110,7 +115,7 @@ void Win32FramePlatform::createWindow(PlatformWindow parentWindow) {
     state.holdsClassUse = true;
     state.parent = static_cast<HWND>(parentWindow);
 
-    const CRectangle& size = boundFrame->getViewRect();
+    const CRectangle size = boundFrame->windowRect();
     const DWORD exStyle = state.legacy ? 0 : WS_EX_COMPOSITED;
     HWND window = CreateWindowExW(exStyle, className, L"Window",
                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
@@ -293,6 +298,16 @@ bool Win32FramePlatform::resizeWindowChain(int32_t w, int32_t h) {
     return false;
 }
 
+void Win32FramePlatform::resizeWindow(int32_t w, int32_t h) {
+    if (state.window) resize(state.window, w, h);
+}
+
+float Win32FramePlatform::systemScale() {
+    // The host's window decides: ours is its child and shares its DPI.
+    if (!state.window) return 0.0f;
+    return windowScale(state.parent ? state.parent : state.window);
+}
+
 void Win32FramePlatform::releaseBackBuffer() {
     if (!state.backBuffer) return;
     COffscreenContext* buffer = state.backBuffer;
@@ -343,14 +358,17 @@ LRESULT Win32FramePlatform::paint(HWND window) {
     const CRectangle update(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
     CFrame* frame = boundFrame;
     if (state.legacy) {
+        // The buffer is a surface of the window's pixels; the frame draws
+        // into it at its scale, and the update is copied 1:1.
         if (!state.backBuffer) {
-            const CRectangle& size = frame->getViewRect();
-            state.backBuffer = new COffscreenContext(frame, size.width(), size.height(), kColorBlack);
+            const CRectangle size = frame->windowRect();
+            state.backBuffer = new COffscreenContext(nullptr, size.width(), size.height(), kColorBlack);
         }
         COffscreenContext* buffer = state.backBuffer;
         buffer->retain();
         frame->drawInRect(buffer, update);
         auto* screen = new CDrawContext(frame, dc, window);
+        screen->setScale(1.0f);
         buffer->copyTo(screen, update, CPosition(update.left, update.top));
         screen->release();
         buffer->release();
@@ -445,6 +463,9 @@ LRESULT Win32FramePlatform::handle(CFrame& frame, HWND window, UINT message, WPA
             frame.wheel(where, wheelNotches(wParam), buttons);
             break;
         }
+        case kDpiChangedAfterParent:
+            frame.systemScaleChanged(systemScale());
+            return 0;
         case WM_MOUSELEAVE: {
             CPosition where;
             frame.mouseLocation(where);

@@ -32,10 +32,14 @@
 //                     the capture ends with its end-edit even though its
 //                     button-up will go elsewhere. Our own release after a
 //                     button-up finds no gesture left. 0.
+//   WM_DPICHANGED_AFTERPARENT
+//                     the host's window moved to a monitor of another DPI:
+//                     frame systemScaleChanged(systemScale()). 0.
 //   WM_DESTROY        the frame is marked not open and forgets the host's
 //                     window; the drop target is revoked while the window
 //                     still exists. Then default processing.
-// Positions are client coordinates read as signed 16-bit values; buttons
+// Positions are client coordinates (window pixels: the frame divides them by
+// its scale) read as signed 16-bit values; buttons
 // come from the message's key-state word plus Alt from the key state.
 // Focus messages (WM_SETFOCUS, WM_KILLFOCUS) get default processing: a drag
 // goes on while the capture stays with the window.
@@ -62,6 +66,11 @@
 //  - OLE initialisation may fail when the host made the thread a
 //    multithreaded apartment; only a successful one is balanced by
 //    OleUninitialize, so the host's own COM initialisation is never undone.
+//  - DPI (WindowDpi.h): the scale comes from the host's window, looked up
+//    with functions found at run time; a DPI-unaware host gets 1.0, as
+//    Windows stretches its windows itself. The window is created and
+//    resized at the frame's windowRect(); the back buffer of older systems
+//    holds window pixels and is dropped when the scale changes.
 //  - Under wine PrintWindow returns nothing for these windows; tests read
 //    the painted pixels with BitBlt from the window DC instead.
 //  - The colour request of native edit children (WM_CTLCOLOREDIT) gets
@@ -120,6 +129,8 @@ public:
     void setCursor(CursorType type) override;
     void restoreCursor() override;
     bool resizeWindowChain(int32_t width, int32_t height) override;
+    void resizeWindow(int32_t width, int32_t height) override;
+    float systemScale() override;
     void releaseBackBuffer() override;
     bool registerDropTarget() override;
     void revokeDropTarget() override;
