@@ -1,6 +1,6 @@
 // The edition's artwork as the plug-in DLL carries it: the .rc linked into
-// this program must embed PNGs of type "DATA" under 127, 128 and 129 in
-// German (1031), with the sizes and colour types the editor relies on. This
+// this program must embed PNGs of type "DATA" under 127, 128 and 129 (and
+// their 2x pictures under 130, 131 and 132) in German (1031), with the sizes and colour types the editor relies on. This
 // also proves that windres found the image files next to the .rc.
 #include <windows.h>
 
@@ -54,6 +54,9 @@ const ArtworkCase kCases[] = {
     {127, kBackgroundWidth, 120, 2},  // opaque background
     {128, 40, 3880, 6},               // knob film strip, 97 frames of 40 x 40
     {129, 12, 44, 6},                 // switch, 2 frames of 12 x 22
+    {130, 2 * kBackgroundWidth, 240, 2},  // the same pictures at 2x
+    {131, 80, 7760, 6},
+    {132, 24, 88, 6},
 };
 
 TEST(ArtworkResources, EmbeddedAsGermanDataResources) {
