@@ -1,5 +1,6 @@
 #include "editor/Editor.h"
 
+#include "editor/ValueDisplay.h"
 #include "host/AudioEffect.h"
 #include "toolkit/CAnimKnob.h"
 #include "toolkit/CBitmap.h"
@@ -69,13 +70,7 @@ bool Editor::open(void* window) {
             frame->addChild(knob);
             knobs[index] = knob;
 
-            auto* display = new CParamDisplay(CRectangle(
-                x + kDisplayInset, kDisplayTop, x + kDisplayInset + kDisplayWidth, kDisplayBottom));
-            display->setFont(kFontSize11);
-            display->setFontColor(kColorWhite);
-            display->setBackColor(kColorBlack);
-            display->setFrameColor(kColorWhite);
-            display->setTransparent(true);
+            CParamDisplay* display = makeValueDisplay(x);
             frame->addChild(display);
             displays[index] = display;
         } else if (switchImage) {

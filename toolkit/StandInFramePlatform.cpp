@@ -7,6 +7,8 @@
 
 namespace toolkit {
 
+float StandInFramePlatform::scaleOfNewWindows = 0.0f;
+
 void StandInFramePlatform::createWindow(PlatformWindow parent) {
     if (!parent) return;
     parentHandle = parent;

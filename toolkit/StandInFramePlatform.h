@@ -92,8 +92,10 @@ public:
     PlatformDeviceContext surface = nullptr;
     // When set, a window-chain resize ends early (the frame keeps its size).
     bool chainEndsEarly = false;
-    // The system's scale for the window (0: none).
-    float systemDpiScale = 0.0f;
+    // The system's scale for the window (0: none); windows start with
+    // scaleOfNewWindows, so a test can set what a frame finds at creation.
+    float systemDpiScale = scaleOfNewWindows;
+    static float scaleOfNewWindows;
     // The window's size: set at createWindow and by resizeWindow.
     int32_t windowWidth = 0;
     int32_t windowHeight = 0;

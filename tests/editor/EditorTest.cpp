@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "toolkit/CFrame.h"
 #include "toolkit/COnOffButton.h"
 #include "toolkit/CParamDisplay.h"
+#include "toolkit/DisplayScale.h"
 #include "toolkit/StandInFramePlatform.h"
 #include "toolkit/platform/native/RasterBackend.h"
 
@@ -31,6 +35,9 @@ constexpr int32_t kStripFrames = 97;
 constexpr uint32_t kBackground = 0xFF302838;
 constexpr uint32_t kSwitchDown = 0xFF00FF00;  // upper half, value 0
 constexpr uint32_t kSwitchUp = 0xFFFF0000;    // lower half, any other value
+// The 2x pictures: the same layout, blue 0x80 added, so a pixel tells which
+// picture it came from.
+constexpr uint32_t k2x = 0x80;
 
 // The switch's left edge, where the edition has one.
 constexpr int32_t switchLeft() {
@@ -87,11 +94,23 @@ protected:
             for (int32_t x = 0; x < 12; ++x) lever.setPixel(x, y, kSwitchUp);
         backend.addImageResource(kSwitchResource, lever);
 
+        backend.addImageResource(kBackgroundResource2x,
+                                 RasterSurface(2 * kWidth, 2 * kHeight, kBackground | k2x));
+        RasterSurface strip2x(80, 80 * kStripFrames);
+        for (int32_t y = 0; y < strip2x.height; ++y)
+            for (int32_t x = 0; x < strip2x.width; ++x) strip2x.setPixel(x, y, stripColour(y / 80) | k2x);
+        backend.addImageResource(kKnobStripResource2x, strip2x);
+        RasterSurface lever2x(24, 88, kSwitchDown | k2x);
+        for (int32_t y = 44; y < 88; ++y)
+            for (int32_t x = 0; x < 24; ++x) lever2x.setPixel(x, y, kSwitchUp | k2x);
+        backend.addImageResource(kSwitchResource2x, lever2x);
+
         effect = new TestEffect(kParameterCount);
         editor = new Editor(effect);  // owned by the effect
         for (int32_t i = 0; i < kParameterCount; ++i) effect->setParameter(i, 0.5f);
     }
     void TearDown() override {
+        StandInFramePlatform::scaleOfNewWindows = 0.0f;
         delete effect;
         CFontDesc::dropStaticPlatformFonts();
         RasterBackend::instance().reset();
@@ -119,6 +138,32 @@ protected:
         for (const auto& call : RasterBackend::instance().callsOf(RasterBackend::Op::DrawString))
             texts.push_back(call.text);
         return texts;
+    }
+    // The host's scale message, as a host sends it.
+    VstIntPtr sendScale(float scale, VstIntPtr value = kVendorScaleValue) {
+        return effect->dispatch(effVendorSpecific, kVendorScaleIndex, value, nullptr, scale);
+    }
+    CRectangle reportedRect() {
+        ERect* r = nullptr;
+        editor->getRect(&r);
+        return CRectangle(r->left, r->top, r->right, r->bottom);
+    }
+    // The size requests the host saw: (width, height) each.
+    std::vector<std::pair<int32_t, int32_t>> sizeRequests() {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (const HostRequest& r : host.requests)
+            if (r.opcode == audioMasterSizeWindow)
+                out.emplace_back(r.index, static_cast<int32_t>(r.value));
+        return out;
+    }
+    // The whole window painted at the frame's scale.
+    RasterSurface paintScaled() {
+        const CRectangle size = editor->frame->windowRect();
+        RasterSurface surface(size.width(), size.height());
+        auto* context = new CDrawContext(editor->frame, &surface, nullptr);
+        editor->frame->drawInRect(context, size);
+        context->release();
+        return surface;
     }
     // The strip frame a painted knob shows, -1 when its centre shows none.
     int32_t frameShownAt(const CRectangle& knob) {
@@ -520,6 +565,239 @@ TEST_F(EditorTest, OpenAndCloseManyTimesAndDestroyWhileOpen) {
     delete effect;
     effect = nullptr;
     EXPECT_EQ(RasterBackend::instance().isRunning(), false);
+}
+
+// --- scale -------------------------------------------------------------------
+
+TEST_F(EditorTest, TheHostsScaleMessageIsTakenFromOneToFourAndRefusedOtherwise) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float scale;
+        VstIntPtr value;
+        VstIntPtr answer;
+    };
+    const Case cases[] = {
+        {2.0f, kVendorScaleValue, 1}, {1.0f, kVendorScaleValue, 1}, {4.0f, kVendorScaleValue, 1},
+        {1.25f, kVendorScaleValue, 1}, {0.0f, kVendorScaleValue, 0}, {-2.0f, kVendorScaleValue, 0},
+        {nan, kVendorScaleValue, 0},   {inf, kVendorScaleValue, 0},  {-inf, kVendorScaleValue, 0},
+        {4.01f, kVendorScaleValue, 0}, {0.5f, kVendorScaleValue, 0},
+        {2.0f, kVendorScaleValue + 1, 0},  // another vendor's message: not ours to take
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " value " << c.value);
+        ASSERT_EQ(sendScale(1.5f), 1);
+        const CRectangle before = reportedRect();
+        EXPECT_EQ(before, CRectangle(0, 0, deviceLength(kWidth, 1.5f), 180));
+        EXPECT_EQ(sendScale(c.scale, c.value), c.answer);
+        const float expected = c.answer ? c.scale : 1.5f;
+        EXPECT_EQ(reportedRect(), CRectangle(0, 0, deviceLength(kWidth, expected),
+                                             deviceLength(kHeight, expected)));
+        EXPECT_EQ(editor->frame->scale(), expected);
+    }
+    // Without an editor nobody takes it.
+    editor->close();
+    TestEffect bare(kParameterCount);
+    EXPECT_EQ(bare.dispatch(effVendorSpecific, kVendorScaleIndex, kVendorScaleValue, nullptr, 2.0f), 0);
+}
+
+TEST_F(EditorTest, AScaleGivenWhileClosedAppliesAtTheNextOpen) {
+    EXPECT_EQ(sendScale(2.0f), 1);
+    EXPECT_EQ(reportedRect(), CRectangle(0, 0, 2 * kWidth, 2 * kHeight));
+    EXPECT_TRUE(sizeRequests().empty()) << "no window to resize while closed";
+    open();
+    EXPECT_EQ(editor->frame->scale(), 2.0f);
+    EXPECT_EQ(editor->frame->getViewRect(), CRectangle(0, 0, kWidth, kHeight)) << "views stay logical";
+    EXPECT_EQ(window().windowWidth, 2 * kWidth);
+    EXPECT_EQ(window().windowHeight, 2 * kHeight);
+    EXPECT_TRUE(sizeRequests().empty()) << "the host already knew the size";
+    // And it stays the editor's scale across closing and opening again.
+    editor->close();
+    open();
+    EXPECT_EQ(editor->frame->scale(), 2.0f);
+}
+
+TEST_F(EditorTest, AScaleChangeWhileOpenResizesAsksTheHostAndRepaintsEverything) {
+    open();
+    paintScaled();
+    const int32_t liveAtOne = RasterBackend::instance().liveObjects();
+    window().invalidated.clear();
+    EXPECT_EQ(sendScale(2.0f), 1);
+    EXPECT_EQ(window().windowResizes, (std::vector<std::pair<int32_t, int32_t>>{{2 * kWidth, 2 * kHeight}}));
+    EXPECT_EQ(sizeRequests(), (std::vector<std::pair<int32_t, int32_t>>{{2 * kWidth, 2 * kHeight}}));
+    EXPECT_EQ(window().invalidated, std::vector<CRectangle>{CRectangle(0, 0, 2 * kWidth, 2 * kHeight)});
+    paintScaled();
+    const int32_t liveAtTwo = RasterBackend::instance().liveObjects();
+    EXPECT_GT(liveAtTwo, liveAtOne) << "the 2x pictures are decoded when first drawn";
+
+    // The same scale again changes nothing; two changes in a row and back
+    // leave no image or font behind.
+    host.clear();
+    EXPECT_EQ(sendScale(2.0f), 1);
+    EXPECT_TRUE(sizeRequests().empty());
+    for (float scale : {1.5f, 2.0f}) {
+        EXPECT_EQ(sendScale(scale), 1);
+        paintScaled();
+    }
+    EXPECT_EQ(RasterBackend::instance().liveObjects(), liveAtTwo);
+    EXPECT_EQ(sizeRequests(), (std::vector<std::pair<int32_t, int32_t>>{
+                                  {deviceLength(kWidth, 1.5f), 180}, {2 * kWidth, 2 * kHeight}}));
+}
+
+TEST_F(EditorTest, AHostThatClosesOrReopensTheEditorInsideTheResizeRequestIsSafe) {
+    for (bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "reopen" : "close");
+        open();
+        host.onRequest = [&](const HostRequest& request) {
+            if (request.opcode != audioMasterSizeWindow) return;
+            host.onRequest = nullptr;
+            effect->dispatch(effEditClose, 0, 0, nullptr, 0.0f);
+            if (reopen) effect->dispatch(effEditOpen, 0, 0, &parentWindow, 0.0f);
+        };
+        EXPECT_EQ(sendScale(reopen ? 1.0f : 2.0f), 1);
+        host.onRequest = nullptr;
+        EXPECT_EQ(editor->frame != nullptr, reopen);
+        if (reopen) EXPECT_EQ(editor->frame->scale(), 1.0f);
+        editor->close();
+    }
+}
+
+TEST_F(EditorTest, TheWindowSystemsScaleIsTakenAtOpenAndFollowedUnlessTheHostGaveOne) {
+    struct Case {
+        float system;  // what the window system says for the host's window
+        float expected;
+    };
+    const Case cases[] = {{2.0f, 2.0f}, {1.5f, 1.5f}, {1.0f, 1.0f}, {0.0f, 1.0f},
+                          {0.75f, 1.0f}, {6.0f, 4.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        // A new effect and editor: one that never heard the host's scale.
+        delete effect;
+        effect = new TestEffect(kParameterCount);
+        editor = new Editor(effect);
+        host.clear();
+        StandInFramePlatform::scaleOfNewWindows = c.system;
+        open();
+        EXPECT_EQ(editor->frame->scale(), c.expected);
+        EXPECT_EQ(reportedRect().right, deviceLength(kWidth, c.expected));
+        // The host sized its window from the rectangle it read before open.
+        const std::vector<std::pair<int32_t, int32_t>> asked =
+            c.expected == 1.0f ? std::vector<std::pair<int32_t, int32_t>>{}
+                               : std::vector<std::pair<int32_t, int32_t>>{
+                                     {deviceLength(kWidth, c.expected), deviceLength(kHeight, c.expected)}};
+        EXPECT_EQ(sizeRequests(), asked);
+        editor->close();
+    }
+
+    // Once the host gave its scale, neither open nor a DPI change moves it.
+    StandInFramePlatform::scaleOfNewWindows = 2.0f;
+    sendScale(1.0f);
+    open();
+    EXPECT_EQ(editor->frame->scale(), 1.0f);
+    window().changeSystemScale(1.5f);
+    EXPECT_EQ(editor->frame->scale(), 1.0f);
+}
+
+TEST_F(EditorTest, AMoveToAMonitorOfAnotherDpiRescalesTheOpenEditor) {
+    StandInFramePlatform::scaleOfNewWindows = 1.0f;
+    open();
+    host.clear();
+    window().changeSystemScale(1.5f);
+    EXPECT_EQ(editor->frame->scale(), 1.5f);
+    EXPECT_EQ(sizeRequests(), (std::vector<std::pair<int32_t, int32_t>>{{deviceLength(kWidth, 1.5f), 180}}));
+    EXPECT_EQ(window().windowResizes.back(), std::make_pair(deviceLength(kWidth, 1.5f), 180));
+    window().changeSystemScale(-3.0f);  // nonsense from the system changes nothing
+    EXPECT_EQ(editor->frame->scale(), 1.5f);
+}
+
+TEST_F(EditorTest, DragsAreMeasuredInLogicalPixelsAtEveryScale) {
+    for (float scale : {1.0f, 1.25f, 1.5f, 2.0f, 3.0f}) {
+        SCOPED_TRACE(scale);
+        effect->setParameter(kMix, 0.5f);
+        sendScale(scale);
+        open();
+        host.clear();
+        // From the window pixel in the middle of the knob's centre pixel to
+        // the one 10 logical pixels above, in steps of one window pixel.
+        const CPosition centre = centreOf(knobRect(mixPlacement().left));
+        auto middleOf = [scale](int32_t logical) { return static_cast<int32_t>((logical + 0.5) * scale); };
+        const CPosition start(middleOf(centre.x), middleOf(centre.y));
+        const int32_t end = middleOf(centre.y - 10);
+        window().pressButton(start, kButtonLeft);
+        for (int32_t y = start.y - 1; y >= end; --y) window().movePointer(CPosition(start.x, y), kButtonLeft);
+        window().releaseButton(CPosition(start.x, end), kButtonLeft);
+        EXPECT_NEAR(effect->getParameter(kMix), 0.55f, 1e-6f);
+        // Every automated value is a whole number of logical pixels.
+        for (const HostRequest& r : host.requests)
+            if (r.opcode == audioMasterAutomate) {
+                const float pixels = (r.opt - 0.5f) * 200.0f;
+                EXPECT_NEAR(pixels, std::round(pixels), 1e-3f);
+            }
+        editor->close();
+    }
+}
+
+TEST_F(EditorTest, TheSwitchsHitAreaScalesWithTheWindow) {
+    if (!kHasSwitch) GTEST_SKIP() << "this edition has no switch";
+    sendScale(2.0f);
+    open();
+    const CRectangle hit = deviceRectOutward(
+        CRectangle(kSwitchLeft, kSwitchTop, kSwitchLeft + 12, kSwitchTop + 22), 2.0f);
+    struct Case {
+        CPosition where;  // window pixels
+        bool toggles;
+    };
+    const Case cases[] = {
+        {CPosition(hit.left + 12, hit.top + 22), true},   // centre
+        {CPosition(hit.left, hit.top), true},             // first device pixel
+        {CPosition(hit.right - 1, hit.bottom - 1), true}, // last device pixel
+        {CPosition(hit.left - 3, hit.top + 22), false},   // left of it
+        {CPosition(hit.left + 12, hit.bottom + 3), false}, // below it
+        // Inside the switch's 1x rectangle but far outside the scaled one.
+        {CPosition(kSwitchLeft + 6, kSwitchTop + 11), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.where.x << "," << c.where.y);
+        const float before = effect->getParameter(12);
+        window().pressButton(c.where, kButtonLeft);
+        window().releaseButton(c.where, kButtonLeft);
+        EXPECT_EQ(effect->getParameter(12) != before, c.toggles);
+    }
+}
+
+TEST_F(EditorTest, EachScaleDrawsTheBestPicturesAtTheirPlaces) {
+    effect->setParameter(kMix, 0.5f);
+    if (kHasSwitch) effect->setParameter(12, 1.0f);
+    struct Case {
+        float scale;
+        uint32_t picture;  // 0: the 1x pictures, k2x: the 2x ones
+    };
+    const Case cases[] = {{1.0f, 0}, {1.25f, k2x}, {1.5f, k2x}, {2.0f, k2x}, {3.0f, k2x}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        sendScale(c.scale);
+        open();
+        const RasterSurface shown = paintScaled();
+        EXPECT_EQ(shown.width, deviceLength(kWidth, c.scale));
+        EXPECT_EQ(shown.pixel(2, 2), kBackground | c.picture);
+        const CRectangle knob = deviceRectOutward(knobRect(mixPlacement().left), c.scale);
+        // The knob's device rectangle shows frame 48 of that scale's strip,
+        // up to its edges.
+        for (const CPosition& p : {CPosition(knob.left + 1, knob.top + 1),
+                                   CPosition((knob.left + knob.right) / 2, (knob.top + knob.bottom) / 2),
+                                   CPosition(knob.right - 2, knob.bottom - 2)})
+            EXPECT_EQ(shown.pixel(p.x, p.y), stripColour(48) | c.picture) << p.x << "," << p.y;
+        // The background shows on either side of it.
+        EXPECT_EQ(shown.pixel(knob.left - 1, knob.top + 5), kBackground | c.picture);
+        EXPECT_EQ(shown.pixel(knob.right + 1, knob.top + 5), kBackground | c.picture);
+        if (kHasSwitch) {
+            const CRectangle lever = deviceRectOutward(
+                CRectangle(kSwitchLeft, kSwitchTop, kSwitchLeft + 12, kSwitchTop + 22), c.scale);
+            EXPECT_EQ(shown.pixel((lever.left + lever.right) / 2, lever.top + 2), kSwitchUp | c.picture);
+        }
+        editor->close();
+    }
 }
 
 }  // namespace
