@@ -4,23 +4,32 @@ what a user and a host would see: the window's pixels (screenshots compared
 with the committed artwork) and the host requests the effect makes.
 
     editor_wine_test.py CASE --vsthost EXE --dll DLL --edition vesk|brin
-                        --resources DIR --work DIR [--wine-run SCRIPT]
+                        --resources DIR --work DIR [--wine-run SCRIPT] [--scale S]
 
-CASE is one of: layout, automation, gestures, switch, reopen, memory.
+CASE is one of: layout, automation, gestures, switch, reopen, memory, dpi.
+--scale S runs the editor at that scale (the host's scale message); every
+position below is a logical one and is multiplied by S for the window, and
+the pictures compared are the artwork the editor draws at S (1x at 100 %,
+the 2x pictures above). dpi runs in a prefix of its own whose screen has
+192 DPI, with a DPI-aware host and no scale message.
 Needs Debian's /usr/bin/python3 with python3-pil.
 """
 
 import argparse
+import math
 import os
+import shutil
 import subprocess
 import sys
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 KNOB_TOP = 54
-DISPLAY_TOP, DISPLAY_BOTTOM = 99, 109
+DISPLAY_TOP, DISPLAY_BOTTOM = 96, 112  # the display's box
+DIGITS_TOP = 99  # where the first displays' 10-pixel box began, cutting the digits' top row
 STRIP_FRAMES = 97
 SWITCH = (554, 67, 566, 89)  # left, top, right, bottom (Vesk)
+HEIGHT = 120
 
 EDITIONS = {
     # parameter index -> knob left edge, in creation order; size; mix index
@@ -41,17 +50,38 @@ def check(condition, message):
         raise Failure(message)
 
 
+def device(v, scale):
+    """A logical length or edge in window pixels, rounded up (window sizes)."""
+    return int(math.ceil(v * scale - 1e-3))
+
+
+def device_box(box, scale):
+    """The smallest window-pixel box covering a logical one."""
+    l, t, r, b = box
+    return (int(math.floor(l * scale + 1e-3)), int(math.floor(t * scale + 1e-3)),
+            device(r, scale), device(b, scale))
+
+
 class Runner:
     def __init__(self, args):
         self.args = args
         self.edition = EDITIONS[args.edition]
+        self.scale = args.scale
+        # The pictures the editor draws at this scale: 1x at 100 %, else 2x.
+        self.density = 1 if self.scale == 1 else 2
         os.makedirs(args.work, exist_ok=True)
         self.counter = 0
+        self.environment = None
 
     def path(self, name):
-        # Cases run in parallel: every file carries the edition and the case.
-        return os.path.join(self.args.work,
-                            "%s-%s-%s" % (self.args.edition, self.args.case, name))
+        # Cases run in parallel: every file carries the edition, the case
+        # and the scale.
+        return os.path.join(self.args.work, "%s-%s-%g-%s" % (self.args.edition, self.args.case,
+                                                           self.scale, name))
+
+    def at(self, x, y):
+        """The window pixel in the middle of logical pixel (x, y)."""
+        return int((x + 0.5) * self.scale), int((y + 0.5) * self.scale)
 
     def run(self, actions, extra=()):
         """Runs vsthost editor with the actions; answers the log lines."""
@@ -62,8 +92,10 @@ class Runner:
             f.write("\n".join(actions) + "\n")
         command = [self.args.wine_run, self.args.vsthost, "editor", self.args.dll,
                    "--actions", actions_file, "--log", log_file] + list(extra)
+        if self.scale != 1 and "--dpi-aware" not in extra:
+            command += ["--scale", "%g" % self.scale]
         result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                timeout=540)
+                                timeout=540, env=self.environment)
         lines = []
         if os.path.exists(log_file):
             with open(log_file) as f:
@@ -80,11 +112,17 @@ class Runner:
     # --- image helpers -------------------------------------------------
 
     def artwork(self):
+        """The pictures the editor draws at this scale."""
         res = self.args.resources
-        background = Image.open(os.path.join(res, "background_%s.png" % self.args.edition))
-        strip = Image.open(os.path.join(res, "knob.png")).convert("RGBA")
-        lever = Image.open(os.path.join(res, "switch.png")).convert("RGBA")
+        suffix = ".png" if self.density == 1 else "@2x.png"
+        background = Image.open(os.path.join(res, "background_%s%s" % (self.args.edition, suffix)))
+        strip = Image.open(os.path.join(res, "knob" + suffix)).convert("RGBA")
+        lever = Image.open(os.path.join(res, "switch" + suffix)).convert("RGBA")
         return background.convert("RGBA"), strip, lever
+
+    def size_line(self):
+        ed = self.edition
+        return "open 1 %d %d" % (device(ed["width"], self.scale), device(HEIGHT, self.scale))
 
     @staticmethod
     def difference(a, b):
@@ -94,14 +132,40 @@ class Runner:
 
     def frame_shown(self, screen, background, strip, left):
         """The strip frame whose composite over the background best matches
-        the knob at `left`, and how far off that best match is."""
-        box = (left, KNOB_TOP, left + 40, KNOB_TOP + 40)
-        shown = screen.crop(box)
-        ground = background.crop(box)
+        the knob at `left` in the window, and how far off that best match is.
+        The composite is made from the pictures at their own density and,
+        where the scale is not that density, resampled to the scale the way
+        the editor's smooth filtering does (a few levels apart from it)."""
+        d, s = self.density, self.scale
+        edge = 40 * d
+        if s == d:
+            box = (left * d, KNOB_TOP * d, (left + 40) * d, (KNOB_TOP + 40) * d)
+            shown = screen.crop(box)
+            ground = background.crop(box)
+            composites = (Image.alpha_composite(ground, strip.crop((0, edge * k, edge, edge * (k + 1))))
+                          for k in range(STRIP_FRAMES))
+        else:
+            # A logical region around the knob whose edges land on whole
+            # window pixels, so the resampled composite lines up with them.
+            step = 1
+            while abs(step * s - round(step * s)) > 1e-6:
+                step += 1
+            l0 = (left - 1) // step * step
+            t0 = (KNOB_TOP - 1) // step * step
+            r0 = -(-(left + 41) // step) * step
+            b0 = -(-(KNOB_TOP + 41) // step) * step
+            region = (int(round(l0 * s)), int(round(t0 * s)), int(round(r0 * s)), int(round(b0 * s)))
+            shown = screen.crop(region)
+            ground = background.crop((l0 * d, t0 * d, r0 * d, b0 * d))
+            size = (region[2] - region[0], region[3] - region[1])
+
+            def composite(k):
+                layer = Image.new("RGBA", ground.size, (0, 0, 0, 0))
+                layer.paste(strip.crop((0, edge * k, edge, edge * (k + 1))), ((left - l0) * d, (KNOB_TOP - t0) * d))
+                return Image.alpha_composite(ground, layer).resize(size, Image.BILINEAR)
+            composites = (composite(k) for k in range(STRIP_FRAMES))
         best, best_error = -1, None
-        for k in range(STRIP_FRAMES):
-            frame = strip.crop((0, 40 * k, 40, 40 * k + 40))
-            expected = Image.alpha_composite(ground, frame)
+        for k, expected in enumerate(composites):
             error = self.difference(shown, expected)
             if best_error is None or error < best_error:
                 best, best_error = k, error
@@ -114,12 +178,25 @@ class Runner:
         return ImageChops.difference(a.convert("RGB"), b.convert("RGB")).getbbox()
 
     def knob_box(self, index):
+        """The knob's box in window pixels."""
         left = self.edition["knobs"][index]
-        return (left, KNOB_TOP, left + 40, KNOB_TOP + 40)
+        return device_box((left, KNOB_TOP, left + 40, KNOB_TOP + 40), self.scale)
 
     def display_box(self, index):
+        """The display's box in window pixels."""
         left = self.edition["knobs"][index]
-        return (left + 2, DISPLAY_TOP, left + 42, DISPLAY_BOTTOM)
+        return device_box((left + 2, DISPLAY_TOP, left + 42, DISPLAY_BOTTOM), self.scale)
+
+    def ink_box(self, screen, background_screen, box):
+        """Bounding box (window pixels) of the text in `box`: the pixels far
+        brighter than the same place without the text."""
+        shown = screen.convert("L").crop(box)
+        ground = background_screen.convert("L").crop(box)
+        mask = ImageChops.subtract(shown, ground).point(lambda v: 255 if v > 60 else 0)
+        inner = mask.getbbox()
+        if inner is None:
+            return None
+        return (box[0] + inner[0], box[1] + inner[1], box[0] + inner[2], box[1] + inner[3])
 
     @staticmethod
     def inside(inner, outer):
@@ -142,6 +219,38 @@ def automated_values(lines, index):
 
 # --- cases ---------------------------------------------------------------
 
+def opened(lines):
+    """The "open ..." line vsthost logs."""
+    return next((line for line in lines if line.startswith("open ")), None)
+
+
+def background_at_scale(r, background):
+    """The background as the window shows it at the runner's scale."""
+    size = (device(r.edition["width"], r.scale), device(HEIGHT, r.scale))
+    return background if background.size == size else background.resize(size, Image.BILINEAR)
+
+
+def check_layout(r, screen, values, knob_error):
+    """Every knob shows its value's frame of this scale's strip, and every
+    display its text, whole: ink inside the display's box and reaching above
+    the row where the first displays cut the digits."""
+    background, strip, _ = r.artwork()
+    ground = background_at_scale(r, background)
+    for index, left in r.edition["knobs"].items():
+        frame, error = r.frame_shown(screen, background, strip, left)
+        expected = int(values[index] * 96)
+        check(frame == expected and error < knob_error,
+              "knob %d shows frame %d (off by %.2f), expected %d" % (index, frame, error, expected))
+        box = r.display_box(index)
+        # A margin around the box: ink outside it would be a fault as well.
+        margin = (box[0] - 4, box[1] - 4, box[2] + 4, box[3] + 4)
+        ink = r.ink_box(screen, ground, margin)
+        check(ink is not None, "display %d shows no text" % index)
+        check(r.inside(ink, box), "display %d: text at %s outside its box %s" % (index, ink, box))
+        check(ink[1] < int(DIGITS_TOP * r.scale),
+              "display %d: the digits' top row is missing (ink from row %d)" % (index, ink[1]))
+
+
 def case_layout(r):
     """Size, and every knob and display showing its parameter's value."""
     ed = r.edition
@@ -154,18 +263,13 @@ def case_layout(r):
         actions.append("automate %d %.6f" % (index, values[index]))
     actions += ["wait 150", "screenshot " + r.shot("layout")]
     lines = r.run(actions)
-    check(lines[0] == "open 1 %d 120" % ed["width"], "editor size: %s" % lines[0])
+    check(opened(lines) == r.size_line(), "editor size: %s" % opened(lines))
+    check(not any(line.startswith("size-window") for line in lines),
+          "the host was asked to resize although it knew the size")
     screen = Image.open(r.shot("layout")).convert("RGBA")
-    check(screen.size == (ed["width"], 120), "screenshot size %s" % (screen.size,))
-    background, strip, _ = r.artwork()
-    for index, left in ed["knobs"].items():
-        frame, error = r.frame_shown(screen, background, strip, left)
-        expected = int(values[index] * 96)
-        check(frame == expected and error < 4.0,
-              "knob %d shows frame %d (off by %.2f), expected %d" % (index, frame, error, expected))
-        box = r.display_box(index)
-        check(r.changed_box(screen.crop(box), background.crop(box)) is not None,
-              "display %d shows no text" % index)
+    check(screen.size == (device(ed["width"], r.scale), device(HEIGHT, r.scale)),
+          "screenshot size %s" % (screen.size,))
+    check_layout(r, screen, values, 4.0 if r.scale == r.density else 8.0)
 
 
 def case_automation(r):
@@ -201,14 +305,17 @@ def case_automation(r):
 
 
 def case_gestures(r):
-    """Drag, Control+click, wheel and arrow key on the Mix knob."""
+    """Drag, Control+click, wheel and arrow key on the Mix knob; the drag is
+    10 logical pixels (10 x scale window pixels) and changes the value as
+    much at every scale."""
     ed = r.edition
     m = ed["mix"]
     left = ed["knobs"][m]
-    cx, cy = left + 20, KNOB_TOP + 20
+    cx, cy = r.at(left + 20, KNOB_TOP + 20)
+    _, top = r.at(left + 20, KNOB_TOP + 10)
     lines = r.run([
         "echo drag",
-        "drag %d %d %d %d 10" % (cx, cy, cx, cy - 10),
+        "drag %d %d %d %d 10" % (cx, cy, cx, top),
         "param %d" % m,
         "echo ctrl-click",
         "automate %d 0.8" % m,
@@ -234,9 +341,12 @@ def case_gestures(r):
     check(drag[0] == "begin-edit %d" % m and drag[-1] == "end-edit %d" % m,
           "drag bracket: %s" % drag)
     values = automated_values(sections["drag"], m)
-    check(len(values) == 10, "drag automations: %s" % values)
-    for k, v in enumerate(values, 1):
-        check(abs(v - (0.5 + k / 200.0)) < 1e-4, "drag step %d gave %f" % (k, v))
+    check(abs(values[-1] - 0.55) < 1e-4, "a drag of 10 logical pixels gave %s" % values)
+    if r.scale == int(r.scale):
+        # Every move is a whole number of logical pixels: one each.
+        check(len(values) == 10, "drag automations: %s" % values)
+        for k, v in enumerate(values, 1):
+            check(abs(v - (0.5 + k / 200.0)) < 1e-4, "drag step %d gave %f" % (k, v))
 
     ctrl = requests(sections["ctrl-click"])
     check(ctrl == ["begin-edit %d" % m, "begin-edit %d" % m, "automate %d 0.500000" % m,
@@ -254,11 +364,14 @@ def case_gestures(r):
 
 
 def case_switch(r):
-    """Clicking the Stereo switch sets parameter 12 to 1 after repainting."""
+    """Clicking the Stereo switch sets parameter 12 to 1 after repainting;
+    at a scale its hit area is the scaled rectangle, to its edges."""
     before, after = r.shot("switch-0"), r.shot("switch-1")
+    hit = device_box(SWITCH, r.scale)
     for extra in ((), ("--idle-reenters",)):
+        centre = r.at(SWITCH[0] + 6, SWITCH[1] + 11)
         lines = r.run(["wait 150", "screenshot " + before, "echo click",
-                       "click %d %d" % (SWITCH[0] + 6, SWITCH[1] + 11), "param 12",
+                       "click %d %d" % centre, "param 12",
                        "screenshot " + after], extra)
         clicked = lines[lines.index("click") + 1:]
         edits = requests(clicked, ("idle", "automate", "begin-edit", "end-edit"))
@@ -267,7 +380,15 @@ def case_switch(r):
               ["begin-edit 12", "automate 12 1.000000", "end-edit 12"], "switch: %s" % edits)
         check("param 12 1.000000" in clicked, "parameter 12 not set")
         box = r.changed_box(Image.open(before), Image.open(after))
-        check(box is not None and r.inside(box, SWITCH), "switch repaint %s" % (box,))
+        check(box is not None and r.inside(box, hit), "switch repaint %s, outside %s" % (box, hit))
+    # The corners of the scaled area toggle, the pixels just outside do not.
+    lines = r.run(["click %d %d" % (hit[0], hit[1]), "param 12",
+                   "click %d %d" % (hit[2] - 1, hit[3] - 1), "param 12",
+                   "click %d %d" % (hit[0] - 2, hit[1] + 5), "param 12",
+                   "click %d %d" % (hit[0] + 5, hit[3] + 2), "param 12"])
+    check([line for line in lines if line.startswith("param")] ==
+          ["param 12 1.000000", "param 12 0.000000", "param 12 0.000000", "param 12 0.000000"],
+          "switch hit area %s: %s" % (hit, lines))
 
 
 def case_reopen(r):
@@ -275,7 +396,8 @@ def case_reopen(r):
     ed = r.edition
     m = ed["mix"]
     left = ed["knobs"][m]
-    top_x, top_y = left + 20, KNOB_TOP + 2
+    top_x, top_y = r.at(left + 20, KNOB_TOP + 2)
+    _, up_y = r.at(left + 20, KNOB_TOP - 8)
     lines = r.run([
         "automate %d 0.2" % m,
         "knobmode 1",
@@ -285,13 +407,13 @@ def case_reopen(r):
         "close", "automate %d 0.2" % m, "open", "wait 100",
         "screenshot " + r.shot("reopen"),
         "echo linear",
-        "down %d %d" % (top_x, top_y), "move %d %d" % (top_x, top_y - 10),
-        "up %d %d" % (top_x, top_y - 10),
+        "down %d %d" % (top_x, top_y), "move %d %d" % (top_x, up_y),
+        "up %d %d" % (top_x, up_y),
         "param %d" % m,
     ])
     circular = automated_values(lines[lines.index("circular"):lines.index("linear")], m)
     check(circular and abs(circular[0] - 0.5) < 0.03, "circular click: %s" % circular)
-    check(lines.count("open 1 %d 120" % ed["width"]) == 2, "reopen: %s" % lines)
+    check(lines.count(r.size_line()) == 2, "reopen: %s" % lines)
     linear = automated_values(lines[lines.index("linear"):], m)
     check(linear and abs(linear[-1] - 0.25) < 1e-4, "linear after reopen: %s" % linear)
     screen = Image.open(r.shot("reopen")).convert("RGBA")
@@ -327,6 +449,43 @@ def case_memory(r):
           "editor window missing after recreating")
 
 
+def case_dpi(r):
+    """A screen of 192 DPI, no scale message: a DPI-aware host gets the
+    editor at 200 % (asked at open to make its window twice the size), a
+    DPI-unaware one at 100 %, as Windows stretches such a host itself."""
+    prefix = os.path.join(r.args.work, "dpi192-prefix")
+    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
+    prepare = os.path.join(os.path.dirname(os.path.abspath(r.args.wine_run)), "wine-prefix")
+    subprocess.run([prepare], env=env, check=True, stdout=subprocess.DEVNULL, timeout=540)
+    subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                    "/t", "REG_DWORD", "/d", "192", "/f"], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    # One server for the case's runs (see scripts/wine-suite).
+    subprocess.run(["wineserver", "-p"], env=env, timeout=60)
+    r.environment = env
+    try:
+        ed = r.edition
+        r.scale, r.density = 2, 2
+        values = {index: 0.5 for index in ed["knobs"]}
+        lines = r.run(["wait 150", "screenshot " + r.shot("aware")], ("--dpi-aware",))
+        check(any(line.startswith("dpi-aware ") and line != "dpi-aware none" for line in lines),
+              "the host could not become DPI aware: %s" % lines)
+        size = (device(ed["width"], 2), device(HEIGHT, 2))
+        check("size-window %d %d" % size in lines, "no request for %s: %s" % (size, lines))
+        screen = Image.open(r.shot("aware")).convert("RGBA")
+        check(screen.size == size, "window %s, want %s" % (screen.size, size))
+        check_layout(r, screen, values, 4.0)
+
+        r.scale, r.density = 1, 1
+        lines = r.run(["wait 150", "screenshot " + r.shot("unaware")])
+        check(not any(line.startswith("size-window") for line in lines),
+              "a DPI-unaware host was asked to resize: %s" % lines)
+        check(Image.open(r.shot("unaware")).size == (ed["width"], HEIGHT), "unaware host's size")
+    finally:
+        subprocess.run(["wineserver", "-k"], env=env, timeout=60)
+        subprocess.run(["wineserver", "-w"], env=env, timeout=60)
+
+
 CASES = {
     "layout": case_layout,
     "automation": case_automation,
@@ -334,6 +493,7 @@ CASES = {
     "switch": case_switch,
     "reopen": case_reopen,
     "memory": case_memory,
+    "dpi": case_dpi,
 }
 
 
@@ -345,15 +505,16 @@ def main():
     parser.add_argument("--edition", required=True, choices=sorted(EDITIONS))
     parser.add_argument("--resources", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--scale", type=float, default=1.0)
     parser.add_argument("--wine-run", default=os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "wine-run"))
     args = parser.parse_args()
     try:
         CASES[args.case](Runner(args))
     except Failure as failure:
-        print("FAIL %s %s: %s" % (args.edition, args.case, failure))
+        print("FAIL %s %s %g: %s" % (args.edition, args.case, args.scale, failure))
         return 1
-    print("PASS %s %s" % (args.edition, args.case))
+    print("PASS %s %s %g" % (args.edition, args.case, args.scale))
     return 0
 
 

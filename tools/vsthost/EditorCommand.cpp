@@ -41,6 +41,7 @@ constexpr DWORD kIdleIntervalMs = 20;
 struct Session {
     FILE* log = stdout;
     bool idleReenters = false;
+    float scale = 0.0f;  // sent before the first open when > 0
     HMODULE module = nullptr;
     EntryProc entry = nullptr;
     AEffect* effect = nullptr;
@@ -67,8 +68,10 @@ VstIntPtr dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index = 0, VstIntP
     return effect ? effect->dispatcher(effect, opcode, index, value, ptr, opt) : 0;
 }
 
+void resizeHostWindow(int32_t width, int32_t height);
+
 VstIntPtr VSTCALLBACK hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                   VstIntPtr /*value*/, void* /*ptr*/, float opt) {
+                                   VstIntPtr value, void* /*ptr*/, float opt) {
     switch (opcode) {
         case audioMasterVersion:
             return 2400;
@@ -87,6 +90,11 @@ VstIntPtr VSTCALLBACK hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 in
             return 1;
         case audioMasterEndEdit:
             if (session) logLine("end-edit %d", index);
+            return 1;
+        case audioMasterSizeWindow:
+            if (!session) return 0;
+            logLine("size-window %d %d", index, static_cast<int>(value));
+            resizeHostWindow(index, static_cast<int32_t>(value));
             return 1;
         default:
             return 0;
@@ -148,6 +156,41 @@ void destroyEffect() {
     session->effect = nullptr;
 }
 
+const DWORD kHostWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+void resizeHostWindow(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return;
+    session->width = width;
+    session->height = height;
+    if (!session->window) return;
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, kHostWindowStyle, FALSE, 0);
+    SetWindowPos(session->window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Per-monitor DPI awareness (Windows 10 1703 on), else system awareness
+// (Vista on); looked up at run time like everything newer than the oldest
+// supported system.
+const char* becomeDpiAware() {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    using SetContextProc = BOOL(WINAPI*)(HANDLE);
+    using SetAwareProc = BOOL(WINAPI*)();
+    auto setContext = reinterpret_cast<SetContextProc>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
+    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 is the handle value -4.
+    if (setContext && setContext(reinterpret_cast<HANDLE>(static_cast<intptr_t>(-4)))) return "per-monitor";
+    auto setAware = reinterpret_cast<SetAwareProc>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDPIAware")));
+    if (setAware && setAware()) return "system";
+    return "none";
+}
+
+VstIntPtr sendScale(float scale) {
+    return dispatch(session->effect, effVendorSpecific, kVendorScaleIndex, kVendorScaleValue, nullptr,
+                    scale);
+}
+
 bool createWindow(int32_t width, int32_t height) {
     static const wchar_t* const kClassName = L"TovraVstHostEditorWindow";
     static bool registered = false;
@@ -160,7 +203,7 @@ bool createWindow(int32_t width, int32_t height) {
         windowClass.lpszClassName = kClassName;
         registered = RegisterClassW(&windowClass) != 0;
     }
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    const DWORD style = kHostWindowStyle;
     RECT frame{0, 0, width, height};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     session->window = CreateWindowExW(0, kClassName, L"vsthost editor", style, 0, 0,
@@ -435,6 +478,16 @@ bool runAction(const std::string& line) {
     if (verb == "open") {
         return session->editorOpen || openEditor();
     }
+    if (verb == "scale") {
+        float scale;
+        if (!(words >> scale)) return false;
+        logLine("scale %d %g", static_cast<int>(sendScale(scale)), static_cast<double>(scale));
+        pumpMessages();
+        ERect* rect = nullptr;
+        if (dispatch(session->effect, effEditGetRect, 0, 0, &rect) && rect)
+            logLine("rect %d %d", rect->right - rect->left, rect->bottom - rect->top);
+        return true;
+    }
     if (verb == "cycle") {
         int32_t count;
         if (!(words >> count)) return false;
@@ -459,6 +512,8 @@ bool runAction(const std::string& line) {
             session->editorOpen = false;
             pumpMessages();
             if (!createEffect()) return false;
+            // A host tells every new effect its scale, as it told the first.
+            if (session->scale > 0.0f) sendScale(session->scale);
             if (!dispatch(session->effect, effEditOpen, 0, 0, session->window)) return false;
             session->editorOpen = true;
             editorIdle();
@@ -502,7 +557,7 @@ std::vector<std::string> readLines(const std::string& path, bool& ok) {
 int usage() {
     std::fprintf(stderr,
                  "usage: vsthost editor DLL [--screenshot FILE.png] [--actions FILE] [--log FILE]"
-                 " [--idle-reenters]\n");
+                 " [--idle-reenters] [--scale S] [--dpi-aware]\n");
     return 2;
 }
 
@@ -511,6 +566,7 @@ int usage() {
 int runEditorCommand(int argc, char** argv) {
     std::string dllPath, screenshotPath, actionsPath, logPath;
     Session state;
+    bool dpiAware = false;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -518,6 +574,8 @@ int runEditorCommand(int argc, char** argv) {
         else if (arg == "--actions" && hasValue) actionsPath = argv[++i];
         else if (arg == "--log" && hasValue) logPath = argv[++i];
         else if (arg == "--idle-reenters") state.idleReenters = true;
+        else if (arg == "--scale" && hasValue) state.scale = static_cast<float>(std::atof(argv[++i]));
+        else if (arg == "--dpi-aware") dpiAware = true;
         else if (dllPath.empty() && arg.rfind("--", 0) != 0) dllPath = arg;
         else return usage();
     }
@@ -531,6 +589,8 @@ int runEditorCommand(int argc, char** argv) {
         }
     }
     session = &state;
+    // Before any window exists: awareness is a property the process starts with.
+    if (dpiAware) logLine("dpi-aware %s", becomeDpiAware());
 
     std::vector<std::string> actions;
     if (!actionsPath.empty()) {
@@ -554,19 +614,25 @@ int runEditorCommand(int argc, char** argv) {
     if (!state.entry) {
         std::fprintf(stderr, "vsthost editor: cannot load %s\n", dllPath.c_str());
         status = 1;
-    } else if (!createEffect() || !openEditor()) {
+    } else if (!createEffect()) {
         status = 1;
     } else {
-        waitFor(100);  // the first paint
-        for (const std::string& line : actions) {
-            if (!runAction(line)) {
-                logLine("error action %s", line.c_str());
-                status = 1;
-                break;
+        if (state.scale > 0.0f)
+            logLine("scale %d %g", static_cast<int>(sendScale(state.scale)), static_cast<double>(state.scale));
+        if (!openEditor()) {
+            status = 1;
+        } else {
+            waitFor(100);  // the first paint
+            for (const std::string& line : actions) {
+                if (!runAction(line)) {
+                    logLine("error action %s", line.c_str());
+                    status = 1;
+                    break;
+                }
             }
+            if (status == 0 && !screenshotPath.empty() && !screenshot(screenshotPath)) status = 1;
+            closeEditor();
         }
-        if (status == 0 && !screenshotPath.empty() && !screenshot(screenshotPath)) status = 1;
-        closeEditor();
     }
     destroyEffect();
     if (state.window) DestroyWindow(state.window);

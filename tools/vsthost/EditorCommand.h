@@ -1,5 +1,5 @@
 // vsthost editor DLL [--screenshot FILE.png] [--actions FILE] [--log FILE]
-//                    [--idle-reenters]
+//                    [--idle-reenters] [--scale S] [--dpi-aware]
 //
 // Loads a VST 2.4 effect library, opens its editor in a top-level window of
 // the editor's size and drives it like a host: effEditIdle about every 20 ms
@@ -8,10 +8,17 @@
 // effect. Every request the effect makes of the host (automate, begin-edit,
 // end-edit, idle) is logged as one text line (stdout, or --log FILE).
 // --idle-reenters makes the host answer each idle request with effEditIdle,
-// as some hosts do.
+// as some hosts do. --scale S sends the editor its scale before the first
+// open, as hosts do with effVendorSpecific 'PreS' 'AeCs' (logs "scale ANSWER
+// S"). --dpi-aware makes this host a per-monitor DPI-aware process (system
+// DPI aware where Windows has no per-monitor awareness; logs "dpi-aware
+// per-monitor|system|none"); without it the host is DPI-unaware, as old hosts
+// are. The host answers the effect's audioMasterSizeWindow by resizing its
+// window to the requested client size (logs "size-window W H"), and later
+// screenshots take that size.
 //
-// Actions, one per line ('#' starts a comment). Coordinates are editor
-// pixels; MODS is any of shift ctrl alt right middle double (a button word
+// Actions, one per line ('#' starts a comment). Coordinates are pixels of
+// the editor window (at a scale, logical pixels times the scale); MODS is any of shift ctrl alt right middle double (a button word
 // without right/middle means the left button):
 //   down X Y [MODS]        button press          up X Y [MODS]   release
 //   move X Y [MODS]        pointer move (carries the buttons held)
@@ -26,6 +33,8 @@
 //   wait MS                pump and idle for MS milliseconds
 //   screenshot FILE.png    the editor window's pixels
 //   close / open           effEditClose / effEditOpen
+//   scale S                the scale message while running (logs "scale
+//                          ANSWER S" and "rect W H" of effEditGetRect)
 //   cycle N                N times close and open again
 //   recreate N             N times: destroy the effect while its editor is
 //                          open, make a new one and open its editor
