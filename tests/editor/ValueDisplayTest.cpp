@@ -106,8 +106,11 @@ TEST_F(ValueDisplayTest, DigitsEqualTheSameTextDrawnUnclipped) {
             },
             w, h);
 
-        // The reference has ink, and some of it above row 99: the ten-pixel
-        // box from 99 to 109 that the displays first had cut it there.
+        // The reference has ink, all of it inside the box and clear of its
+        // top edge; at 100 % some of it lies above row 99, where the ten-pixel
+        // box from 99 to 109 that the displays first had cut it. (Hinted at
+        // 22 pixels the digits' top lands on row 198, so at 200 % that box
+        // would just have missed it.)
         int32_t inkTop = h;
         for (int32_t y = 0; y < h && inkTop == h; ++y)
             for (int32_t x = 0; x < w; ++x)
@@ -116,8 +119,8 @@ TEST_F(ValueDisplayTest, DigitsEqualTheSameTextDrawnUnclipped) {
                     break;
                 }
         ASSERT_LT(inkTop, h) << "nothing drawn";
-        EXPECT_LT(inkTop, deviceLength(99, c.scale));
-        EXPECT_GE(inkTop, deviceRectOutward(box, c.scale).top);
+        EXPECT_GT(inkTop, deviceRectOutward(box, c.scale).top);
+        if (c.scale == 1.0f) EXPECT_LT(inkTop, 99);
 
         int32_t differing = 0;
         for (size_t i = 0; i < shown.size(); ++i)

@@ -11,7 +11,8 @@ CASE is one of: layout, automation, gestures, switch, reopen, memory, dpi.
 position below is a logical one and is multiplied by S for the window, and
 the pictures compared are the artwork the editor draws at S (1x at 100 %,
 the 2x pictures above). dpi runs in a prefix of its own whose screen has
-192 DPI, with a DPI-aware host and no scale message.
+192 DPI, with a DPI-aware host and no scale message (what wine cannot
+express of the DPI-unaware case is told at case_dpi).
 Needs Debian's /usr/bin/python3 with python3-pil.
 """
 
@@ -232,8 +233,10 @@ def background_at_scale(r, background):
 
 def check_layout(r, screen, values, knob_error):
     """Every knob shows its value's frame of this scale's strip, and every
-    display its text, whole: ink inside the display's box and reaching above
-    the row where the first displays cut the digits."""
+    display its text, whole: ink inside the display's box and clear of its
+    top and bottom edges (a clipped text touches them); at 100 % it reaches
+    above the row where the first displays cut the digits (hinted at larger
+    sizes the digits' top may land on that row itself)."""
     background, strip, _ = r.artwork()
     ground = background_at_scale(r, background)
     for index, left in r.edition["knobs"].items():
@@ -247,8 +250,11 @@ def check_layout(r, screen, values, knob_error):
         ink = r.ink_box(screen, ground, margin)
         check(ink is not None, "display %d shows no text" % index)
         check(r.inside(ink, box), "display %d: text at %s outside its box %s" % (index, ink, box))
-        check(ink[1] < int(DIGITS_TOP * r.scale),
-              "display %d: the digits' top row is missing (ink from row %d)" % (index, ink[1]))
+        check(box[1] < ink[1] and ink[3] < box[3],
+              "display %d: text rows %d..%d touch the box's edges %d..%d" % (index, ink[1], ink[3], box[1], box[3]))
+        if r.scale == 1:
+            check(ink[1] < DIGITS_TOP,
+                  "display %d: the digits' top row is missing (ink from row %d)" % (index, ink[1]))
 
 
 def case_layout(r):
@@ -451,8 +457,14 @@ def case_memory(r):
 
 def case_dpi(r):
     """A screen of 192 DPI, no scale message: a DPI-aware host gets the
-    editor at 200 % (asked at open to make its window twice the size), a
-    DPI-unaware one at 100 %, as Windows stretches such a host itself."""
+    editor at 200 %, asked at open to make its window twice the size.
+
+    The other half, a DPI-unaware host getting 100 %, cannot be expressed
+    under wine (8.0): it has no DPI virtualisation. Every process is
+    per-monitor DPI aware from the start (GetWindowDpiAwarenessContext gives
+    awareness 2, IsProcessDPIAware answers TRUE unasked, and
+    SetProcessDpiAwarenessContext fails because the awareness is already
+    fixed), and nothing stretches an unaware program's windows."""
     prefix = os.path.join(r.args.work, "dpi192-prefix")
     env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
     prepare = os.path.join(os.path.dirname(os.path.abspath(r.args.wine_run)), "wine-prefix")
@@ -467,20 +479,16 @@ def case_dpi(r):
         ed = r.edition
         r.scale, r.density = 2, 2
         values = {index: 0.5 for index in ed["knobs"]}
-        lines = r.run(["wait 150", "screenshot " + r.shot("aware")], ("--dpi-aware",))
+        lines = r.run(["automate %d 0.5" % index for index in values] +
+                      ["wait 150", "screenshot " + r.shot("aware")], ("--dpi-aware",))
         check(any(line.startswith("dpi-aware ") and line != "dpi-aware none" for line in lines),
               "the host could not become DPI aware: %s" % lines)
+        check(not any(line.startswith("scale ") for line in lines), "a scale message was sent")
         size = (device(ed["width"], 2), device(HEIGHT, 2))
         check("size-window %d %d" % size in lines, "no request for %s: %s" % (size, lines))
         screen = Image.open(r.shot("aware")).convert("RGBA")
         check(screen.size == size, "window %s, want %s" % (screen.size, size))
         check_layout(r, screen, values, 4.0)
-
-        r.scale, r.density = 1, 1
-        lines = r.run(["wait 150", "screenshot " + r.shot("unaware")])
-        check(not any(line.startswith("size-window") for line in lines),
-              "a DPI-unaware host was asked to resize: %s" % lines)
-        check(Image.open(r.shot("unaware")).size == (ed["width"], HEIGHT), "unaware host's size")
     finally:
         subprocess.run(["wineserver", "-k"], env=env, timeout=60)
         subprocess.run(["wineserver", "-w"], env=env, timeout=60)
