@@ -1,8 +1,8 @@
 // CDropTarget: the OLE drop target of a frame's window. It wraps what is
 // dragged over the window in a WinDragContainer and routes it into the
 // frame (dragEnter, dragMove, dragLeave, drop), always at the frame's
-// mouseLocation (frame coordinates): the screen point OLE passes is not
-// used.
+// mouseLocation (window pixels, which the frame divides by its scale): the
+// screen point OLE passes is not used.
 //
 //   DragEnter  no data or no frame: effect none. Else a new payload becomes
 //              the process's current one (replacing a stale one), the frame
