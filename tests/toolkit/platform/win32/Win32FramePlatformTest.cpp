@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "WindowTestSupport.h"
 #include "toolkit/ButtonState.h"
 #include "toolkit/CursorType.h"
+#include "toolkit/EditorInterface.h"
 #include "toolkit/platform/win32/WindowClass.h"
 
 namespace toolkit {
@@ -110,6 +112,62 @@ TEST(Win32FramePainting, PixelsOfBothPaintingPathsAreTheViewsOwn) {
         delete frame;
     }
     win32::Win32FramePlatform::overrideSystemMajorVersion(0);
+}
+
+TEST(Win32FramePainting, AScaledFrameDrawsItsViewsAtTheirWindowPixelsOnBothPaths) {
+    for (int major : {6, 5}) {
+        SCOPED_TRACE(major);
+        win32::Win32FramePlatform::overrideSystemMajorVersion(major);
+        HostWindow host(0, 0, 480, 360);
+        auto* frame = new CFrame(CRectangle(0, 0, 200, 120), host.hwnd(), nullptr);
+        auto* red = new ProbeView(CRectangle(20, 10, 60, 50), kColorRed);
+        frame->addChild(red);
+        HWND w = static_cast<HWND>(frame->getWindow());
+        // The old buffer (made at 1.0 by a first paint) goes with the scale.
+        UpdateWindow(w);
+        ASSERT_TRUE(frame->setScale(2.0f));
+        RECT r = {};
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.right - r.left, 400);
+        EXPECT_EQ(r.bottom - r.top, 240);
+        UpdateWindow(w);
+        pumpMessages();
+
+        WindowPixels pixels(w);
+        ASSERT_EQ(pixels.width(), 400);
+        struct Probe {
+            int x, y;
+            uint32_t rgb;
+        };
+        const Probe probes[] = {
+            {40, 20, 0xFF0000}, {119, 99, 0xFF0000},                    // the view, doubled
+            {39, 20, 0x000000}, {120, 99, 0x000000}, {80, 100, 0x000000}, // just outside it
+        };
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(::testing::Message() << "(" << p.x << ", " << p.y << ")");
+            EXPECT_EQ(pixels.at(p.x, p.y), p.rgb);
+        }
+        delete frame;
+    }
+    win32::Win32FramePlatform::overrideSystemMajorVersion(0);
+}
+
+// The editor side of a frame that hears of DPI changes.
+struct ScaleListener : EditorInterface {
+    std::vector<float> heard;
+    void systemScaleChanged(float scale) override { heard.push_back(scale); }
+};
+
+TEST(Win32FrameScale, TheHostWindowsDpiAndItsChangesReachTheEditor) {
+    HostWindow host(0, 0, 400, 300);
+    ScaleListener editor;
+    auto* frame = new CFrame(CRectangle(0, 0, 200, 120), host.hwnd(), &editor);
+    HWND w = static_cast<HWND>(frame->getWindow());
+    // The test prefix's screen has 96 DPI.
+    EXPECT_EQ(frame->systemScale(), 1.0f);
+    SendMessageW(w, 0x02E3 /* WM_DPICHANGED_AFTERPARENT */, 0, 0);
+    EXPECT_EQ(editor.heard, std::vector<float>{1.0f});
+    delete frame;
 }
 
 // ---- mouse -----------------------------------------------------------------
