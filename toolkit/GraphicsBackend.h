@@ -18,6 +18,12 @@
 //    false / null / 0); status codes of the library are not reported.
 //  - Handles are owned by whoever created them and given back with the
 //    matching delete operation; deleting null does nothing.
+//
+// Scaled frames (toolkit/DisplayScale.h) need three things of a backend: a
+// uniform graphics transform (setScale), a smooth image filter that stays
+// inside the source rectangle (setImageInterpolation), and drawImage with a
+// source size of its own, so that a 2x picture fills a logical rectangle.
+// A backend that never gets setScale or Smooth draws exactly as at 1:1.
 #pragma once
 
 #include <cstdint>

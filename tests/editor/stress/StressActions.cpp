@@ -245,6 +245,14 @@ void knobMode(StressState& s) {
     s.host.dispatch(effSetEditKnobMode, 0, mode);
 }
 
+void scaleMessage(StressState& s) {
+    static const float scales[] = {1.0f, 1.25f, 1.5f, 2.0f, 3.0f, 4.0f, 0.0f, -1.0f, 4.5f, 1e30f};
+    float scale = scales[s.random.below(10)];
+    if (s.random.oneIn(8)) scale = s.random.oneIn(2) ? __builtin_nanf("") : __builtin_inff();
+    action("effVendorSpecific scale %g", static_cast<double>(scale));
+    s.host.dispatch(effVendorSpecific, kVendorScaleIndex, kVendorScaleValue, nullptr, scale);
+}
+
 void setParameter(StressState& s) {
     static const int32_t odd[] = {-1, 14, 6, 20, 1000, -2147483647 - 1, 2147483647};
     static const float values[] = {0.0f, 1.0f, 0.5f, -1.0f, 2.0f, 1e30f, -1e30f};
@@ -285,11 +293,12 @@ void destroyHostWindow(StressState& s) {
 
 void armReentry(StressState& s) {
     static const VstInt32 requests[] = {audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit,
-                                        audioMasterIdle, 0};
-    static const char* const names[] = {"begin-edit", "automate", "end-edit", "idle", "any request"};
+                                        audioMasterIdle,      audioMasterSizeWindow, 0};
+    static const char* const names[] = {"begin-edit", "automate", "end-edit", "idle", "size-window",
+                                        "any request"};
     static const Reentry reactions[] = {Reentry::Close, Reentry::CloseAndOpen, Reentry::CloseAndOpen,
                                         Reentry::EditIdle, Reentry::DestroyWindow};
-    const int32_t request = s.random.below(5);
+    const int32_t request = s.random.below(6);
     const Reentry reaction = reactions[s.random.below(5)];
     action("arm: %s inside %s", reentryName(reaction), names[request]);
     s.host.arm(requests[request], reaction);
@@ -327,7 +336,7 @@ const ActionKind kActions[] = {
     {2, editClose},      {1, editGetRect}, {4, editKey},         {2, knobMode},
     {4, setParameter},   {1, suspendResume}, {1, sampleRate},    {1, blockSize},
     {1, destroyHostWindow}, {6, armReentry}, {3, trackerEnter},  {3, trackerOver},
-    {1, trackerLeave},   {1, trackerDrop},
+    {1, trackerLeave},   {1, trackerDrop},    {2, scaleMessage},
 };
 
 }  // namespace

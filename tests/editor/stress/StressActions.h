@@ -3,7 +3,8 @@
 // send them (buttons, moves and wheel with coordinates up to +-32767, leave,
 // focus, capture, paint, size, keys; posted or sent), the host calls that
 // reach the editor (effEditIdle/Open/Close/GetRect/KeyDown/KeyUp,
-// effSetEditKnobMode, setParameter with odd indices and values,
+// effSetEditKnobMode, the scale message with usable and unusable scales,
+// setParameter with odd indices and values,
 // suspend/resume, sample-rate and block-size changes), the host destroying
 // its window, arming the host to re-enter from the editor's next request,
 // and the drag tracker's calls on the window's drop target.

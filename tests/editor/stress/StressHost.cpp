@@ -200,7 +200,8 @@ VstIntPtr StressHost::answer(VstInt32 opcode, VstInt32 index) {
         case audioMasterBeginEdit:
         case audioMasterEndEdit:
         case audioMasterAutomate:
-        case audioMasterIdle: break;
+        case audioMasterIdle:
+        case audioMasterSizeWindow: break;
         default: return 0;
     }
     ++requests;
@@ -217,7 +218,10 @@ VstIntPtr StressHost::answer(VstInt32 opcode, VstInt32 index) {
         }
     }
     reenter(opcode);
-    return opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit ? 1 : 0;
+    return opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit ||
+                   opcode == audioMasterSizeWindow
+               ? 1
+               : 0;
 }
 
 void StressHost::reenter(VstInt32 opcode) {

@@ -176,6 +176,9 @@ int main(int argc, char** argv) {
         const int32_t requests = host.requestCount();
 
         crash_report::action("end: fresh editor check");
+        // The reference was taken at 100 %: a seed may have left the editor
+        // at another scale, so the host puts its scale back first.
+        host.dispatch(effVendorSpecific, kVendorScaleIndex, kVendorScaleValue, nullptr, 1.0f);
         const Capture fresh = freshEditor(host);
         int32_t x = 0, y = 0;
         const int32_t differing = fresh.differences(reference, x, y);
