@@ -119,6 +119,8 @@ class Run:
         runner = artwork.Runner.__new__(artwork.Runner)
         runner.args = argparse.Namespace(resources=self.args.resources, edition=self.args.edition)
         runner.edition = artwork.EDITIONS[self.args.edition]
+        # The reference is taken at 100 %.
+        runner.scale, runner.density = 1, 1
         background, strip, _ = runner.artwork()
         middle = (artwork.STRIP_FRAMES - 1) // 2
         for index, left in sorted(runner.edition["knobs"].items()):
