@@ -106,8 +106,9 @@ TEST_F(ValueDisplayTest, DigitsEqualTheSameTextDrawnUnclipped) {
             },
             w, h);
 
-        // The reference has ink, all of it inside the box and clear of its
-        // top edge; at 100 % some of it lies above row 99, where the ten-pixel
+        // The reference has ink, all of it inside the box (the stand-in's
+        // block glyphs fill the whole line box, which the box just holds);
+        // at 100 % some of it lies above row 99, where the ten-pixel
         // box from 99 to 109 that the displays first had cut it. (Hinted at
         // 22 pixels the digits' top lands on row 198, so at 200 % that box
         // would just have missed it.)
@@ -119,7 +120,7 @@ TEST_F(ValueDisplayTest, DigitsEqualTheSameTextDrawnUnclipped) {
                     break;
                 }
         ASSERT_LT(inkTop, h) << "nothing drawn";
-        EXPECT_GT(inkTop, deviceRectOutward(box, c.scale).top);
+        EXPECT_GE(inkTop, deviceRectOutward(box, c.scale).top);
         if (c.scale == 1.0f) EXPECT_LT(inkTop, 99);
 
         int32_t differing = 0;
