@@ -15,7 +15,8 @@
 //
 // Adding an edition: a namespace with its identity, its Parameter indices,
 // its kParameters rows and its kDefaultsOrder, a line in the selection at
-// the end, and its artwork (resources/make_artwork.py).
+// the end, its artwork (resources/make_artwork.py), and an entry in the LV2
+// bundle's list (lv2/Lv2Edition.h).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 #include "lv2/Lv2Plugin.h"
 
-#include <cfloat>
 #include <new>
+
+#include "dsp/ReverbEngine.h"
 
 namespace lv2_adapter {
 
@@ -15,8 +16,12 @@ constexpr std::uint32_t kLongestCall = 1u << 30;
 }  // namespace
 
 Lv2Plugin* Lv2Plugin::create(const Lv2Edition& edition, double sampleRate) {
-    // The effect keeps its rate as a float; NaN fails the first test.
-    if (!(sampleRate > 0.0) || !(sampleRate <= FLT_MAX)) return nullptr;
+    // Outside its units' range the effect would not run at the host's rate
+    // (a unit keeps its last rate below it, and clamps above it); NaN fails
+    // the first test.
+    if (!(sampleRate >= ReverbEngine::kMinSampleRate) ||
+        !(sampleRate <= ReverbEngine::kMaxSampleRate))
+        return nullptr;
     AudioEffect* effect = edition.newEffect(nullptr);
     if (!effect) return nullptr;
     effect->setSampleRate(static_cast<float>(sampleRate));

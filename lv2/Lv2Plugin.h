@@ -4,8 +4,9 @@
 //
 // How LV2 calls become effect calls:
 //   instantiate   a new effect of the edition, given the host's rate
-//                 (setSampleRate); refused (null) for a rate that is not a
-//                 positive finite float, or without memory
+//                 (setSampleRate); refused (null) for a rate the reverb
+//                 units cannot run at (below 1 Hz, above 100 MHz, NaN), or
+//                 without memory
 //   connect_port  stores the pointer, at any time; nothing else
 //   activate      resume
 //   run           first every control port whose value differs from the

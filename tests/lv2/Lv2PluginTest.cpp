@@ -267,7 +267,8 @@ TEST(Lv2Plugin, DeactivateClearsTheTailsAndKeepsTheValues) {
     }
 }
 
-// The rate comes from instantiate; rates an effect cannot run at are refused.
+// The rate comes from instantiate; rates the units cannot run at are
+// refused.
 TEST(Lv2Plugin, SampleRateFromInstantiate) {
     for (std::uint32_t e = 0; e < kNumLv2Editions; ++e) {
         SCOPED_TRACE(kLv2Editions[e].name);
@@ -284,7 +285,7 @@ TEST(Lv2Plugin, SampleRateFromInstantiate) {
         }
         const LV2_Feature* const noFeatures[] = {nullptr};
         const LV2_Descriptor* d = lv2_descriptor(e);
-        for (double rate : {0.0, -44100.0, std::nan(""), HUGE_VAL, 1e300}) {
+        for (double rate : {0.0, 0.5, -44100.0, std::nan(""), HUGE_VAL, 1e300, 2e8}) {
             SCOPED_TRACE(rate);
             EXPECT_EQ(d->instantiate(d, rate, "/nowhere/", noFeatures), nullptr);
         }
