@@ -126,6 +126,45 @@ TEST(Lv2Plugin, UnconnectedAudioPortsAreSilenceAndScratch) {
     }
 }
 
+// Hosts may give an input and an output one buffer (LV2 allows it unless a
+// plug-in says otherwise), in any pairing: the result is that of separate
+// buffers.
+TEST(Lv2Plugin, SharedInputAndOutputBuffers) {
+    enum Buffer { A, B };
+    const struct {
+        const char* label;
+        Buffer inL, inR, outL, outR;
+    } layouts[] = {
+        {"in place", A, B, A, B},
+        {"crossed", A, B, B, A},
+    };
+    for (std::uint32_t e = 0; e < kNumLv2Editions; ++e) {
+        Lv2Host separate(e, 44100.0);
+        Stereo in = testSignal(kFrames), expected = effect_test::silence(kFrames);
+        for (size_t s = 0; s < kFrames; s += kBlock) separate.runBlock(in, expected, s, kBlock);
+        for (const auto& layout : layouts) {
+            SCOPED_TRACE(std::string(kLv2Editions[e].name) + ", " + layout.label);
+            Lv2Host host(e, 44100.0);
+            Stereo out = effect_test::silence(kFrames);
+            for (size_t s = 0; s < kFrames; s += kBlock) {
+                // A holds the left input, B the right one, until the run.
+                float buffers[2][kBlock];
+                std::copy_n(in.left.begin() + s, kBlock, buffers[A]);
+                std::copy_n(in.right.begin() + s, kBlock, buffers[B]);
+                host.connect(host.audioPort(kInLeft), buffers[layout.inL]);
+                host.connect(host.audioPort(kInRight), buffers[layout.inR]);
+                host.connect(host.audioPort(kOutLeft), buffers[layout.outL]);
+                host.connect(host.audioPort(kOutRight), buffers[layout.outR]);
+                host.run(kBlock);
+                std::copy_n(buffers[layout.outL], kBlock, out.left.begin() + s);
+                std::copy_n(buffers[layout.outR], kBlock, out.right.begin() + s);
+            }
+            EXPECT_EQ(firstDifference(out.left, expected.left), -1);
+            EXPECT_EQ(firstDifference(out.right, expected.right), -1);
+        }
+    }
+}
+
 // What a control port holds at each run, and when the VST 2 path is given a
 // value for the same result.
 TEST(Lv2Plugin, BadControlValuesNeitherCrashNorPoison) {
