@@ -7,6 +7,9 @@
 //   Effect/Vesk     two units, high-pass filters off, pans at the centre
 //   Effect/Brin     one unit
 //   Effect/VeskTail Vesk on silence after a loud burst (the tails dying away)
+//   Effect/BrinTail the same for Brin
+//   .../32          the same in blocks of 32 frames (what a host at low
+//                   latency hands over): the cost of each block's set-up
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -40,13 +43,15 @@ void reportFrames(benchmark::State& state) {
         kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void runEffect(benchmark::State& state, AudioEffect* (*make)(audioMasterCallback), bool tail) {
+void runEffect(benchmark::State& state, AudioEffect* (*make)(audioMasterCallback), bool tail,
+               int block) {
     std::unique_ptr<AudioEffect> fx(make(nullptr));
     EffectBuffers b(1.0f);
     float* outs[2] = {b.outL.data(), b.outR.data()};
     if (tail) {
         for (int i = 0; i < 200; ++i) {
-            float* ins[2] = {b.inL.data() + (i % kBlocks) * kBlock, b.inR.data() + (i % kBlocks) * kBlock};
+            float* ins[2] = {b.inL.data() + (i % kBlocks) * kBlock,
+                             b.inR.data() + (i % kBlocks) * kBlock};
             fx->processReplacing(ins, outs, kBlock);
         }
         std::fill(b.inL.begin(), b.inL.end(), 0.0f);
@@ -56,22 +61,44 @@ void runEffect(benchmark::State& state, AudioEffect* (*make)(audioMasterCallback
             fx->processReplacing(ins, outs, kBlock);
         }
     }
-    int block = 0;
+    // Each iteration processes kBlock frames, in host blocks of `block`.
+    int at = 0;
     for (auto _ : state) {
-        float* ins[2] = {b.inL.data() + block * kBlock, b.inR.data() + block * kBlock};
-        fx->processReplacing(ins, outs, kBlock);
+        for (int done = 0; done < kBlock; done += block) {
+            float* ins[2] = {b.inL.data() + at * kBlock + done, b.inR.data() + at * kBlock + done};
+            float* o[2] = {outs[0] + done, outs[1] + done};
+            fx->processReplacing(ins, o, block);
+        }
         benchmark::DoNotOptimize(b.outL[0]);
-        block = (block + 1) % kBlocks;
+        at = (at + 1) % kBlocks;
     }
     reportFrames(state);
 }
 
-void EffectVesk(benchmark::State& state) { runEffect(state, &tovra_vesk::newKvEffect, false); }
-void EffectBrin(benchmark::State& state) { runEffect(state, &tovra_brin::newKvEffect, false); }
-void EffectVeskTail(benchmark::State& state) { runEffect(state, &tovra_vesk::newKvEffect, true); }
+void EffectVesk(benchmark::State& state) {
+    runEffect(state, &tovra_vesk::newKvEffect, false, kBlock);
+}
+void EffectBrin(benchmark::State& state) {
+    runEffect(state, &tovra_brin::newKvEffect, false, kBlock);
+}
+void EffectVeskTail(benchmark::State& state) {
+    runEffect(state, &tovra_vesk::newKvEffect, true, kBlock);
+}
+void EffectBrinTail(benchmark::State& state) {
+    runEffect(state, &tovra_brin::newKvEffect, true, kBlock);
+}
+void EffectVesk32(benchmark::State& state) {
+    runEffect(state, &tovra_vesk::newKvEffect, false, 32);
+}
+void EffectBrin32(benchmark::State& state) {
+    runEffect(state, &tovra_brin::newKvEffect, false, 32);
+}
 
 BENCHMARK(EffectVesk)->Name("Effect/Vesk");
 BENCHMARK(EffectBrin)->Name("Effect/Brin");
 BENCHMARK(EffectVeskTail)->Name("Effect/VeskTail");
+BENCHMARK(EffectBrinTail)->Name("Effect/BrinTail");
+BENCHMARK(EffectVesk32)->Name("Effect/Vesk/32");
+BENCHMARK(EffectBrin32)->Name("Effect/Brin/32");
 
 }  // namespace

@@ -34,24 +34,25 @@ void ReverbEngine::reset() {
     preDelayLine.clear();
 
     const double rate = sampleRate;
-    inputDiffuser1.clear(clampedLength(rate * 0.0048));
-    inputDiffuser2.clear(clampedLength(rate * 0.0036));
-    inputDiffuser3.clear(clampedLength(rate * 0.0127));
-    inputDiffuser4.clear(clampedLength(rate * 0.0093));
-    inputDiffuser1.gain = 0.75f;
-    inputDiffuser2.gain = 0.75f;
-    inputDiffuser3.gain = 0.625f;
-    inputDiffuser4.gain = 0.625f;
+    Allpass* const diffusers[wiring::kInputDiffusers] = {&inputDiffuser1, &inputDiffuser2,
+                                                         &inputDiffuser3, &inputDiffuser4};
+    for (int k = 0; k < wiring::kInputDiffusers; ++k) {
+        diffusers[k]->clear(clampedLength(rate * wiring::kInputDiffuser[k].length));
+        diffusers[k]->gain = wiring::kInputDiffuser[k].gain;
+    }
 
     // A Size change still pending is taken over here rather than clearing
     // the tank a second time at the next block.
     takeRequestedSize();
     resizeTank();
 
-    earlyLine1.clear(clampedLength(rate * 0.089), {rate * 0.0219, rate * 0.0354, rate * 0.0389,
-                                                   rate * 0.0414, rate * 0.0692, 0.0});
-    earlyLine2.clear(clampedLength(rate * 0.069), {rate * 0.011, rate * 0.0182, rate * 0.0189,
-                                                   rate * 0.0213, rate * 0.0431, 0.0});
+    MultiTapDelay* const early[2] = {&earlyLine1, &earlyLine2};
+    for (int k = 0; k < 2; ++k) {
+        const wiring::EarlyLineShape& shape = wiring::kEarlyLine[k];
+        double taps[wiring::kEarlyTaps];
+        for (int t = 0; t < wiring::kEarlyTaps; ++t) taps[t] = rate * shape.taps[t];
+        early[k]->clear(clampedLength(rate * shape.length), taps);
+    }
 }
 
 bool ReverbEngine::takeRequestedSize() {
@@ -68,15 +69,12 @@ void ReverbEngine::applyRequestedSize() {
 
 void ReverbEngine::resizeTank() {
     const double r = static_cast<double>(sampleRate * size);
-
-    tankAllpass1.clear(clampedLength(r * 0.02), {0.0, 0.0, 0.0});
-    tankAllpass2.clear(clampedLength(r * 0.06), {r * 0.006, r * 0.041, 0.0});
-    tankAllpass3.clear(clampedLength(r * 0.03), {0.0, 0.0, 0.0});
-    tankAllpass4.clear(clampedLength(r * 0.089), {r * 0.031, r * 0.011, 0.0});
-    tankDelay1.clear(clampedLength(r * 0.15), {r * 0.067, r * 0.011, r * 0.121});
-    tankDelay2.clear(clampedLength(r * 0.12), {r * 0.036, r * 0.089, 0.0});
-    tankDelay3.clear(clampedLength(r * 0.14), {r * 0.0089, r * 0.099, 0.0});
-    tankDelay4.clear(clampedLength(r * 0.11), {r * 0.067, r * 0.0041, 0.0});
+    for (int line = 0; line < wiring::kTankLines; ++line) {
+        const wiring::TankLineShape& shape = wiring::kTankLine[line];
+        double taps[wiring::kTankTaps];
+        for (int t = 0; t < wiring::kTankTaps; ++t) taps[t] = r * shape.taps[t];
+        tankLine(line).clear(clampedLength(r * shape.length), taps);
+    }
 
     // A tank that ran away (a wild Decay or Density) leaves NaN or infinity
     // in the state that a size change does not otherwise clear; without this

@@ -45,6 +45,7 @@
 #include "dsp/EngineParam.h"
 #include "dsp/MultiTapDelay.h"
 #include "dsp/Realtime.h"
+#include "dsp/ReverbWiring.h"
 #include "dsp/StateVariableFilter.h"
 #include "dsp/TappedAllpass.h"
 #include "dsp/TappedDelay.h"
@@ -120,11 +121,21 @@ private:
     bool takeRequestedSize();
     void applyRequestedSize();
     void resizeTank();
+    // The tank's lines by their wiring::TankLine number. Inline: the block
+    // loops call it with constants, which leaves nothing of the switch.
+    TappedBuffer<wiring::kTankTaps>& tankLine(int line) {
+        switch (line) {
+            case wiring::kAllpass1: return tankAllpass1;
+            case wiring::kDelay1: return tankDelay1;
+            case wiring::kAllpass2: return tankAllpass2;
+            case wiring::kDelay2: return tankDelay2;
+            case wiring::kAllpass3: return tankAllpass3;
+            case wiring::kDelay3: return tankDelay3;
+            case wiring::kAllpass4: return tankAllpass4;
+            default: return tankDelay4;
+        }
+    }
     void updateCoefficients();
-    // The per-sample algorithm written out step by step: the definition that
-    // process, which reorders independent work and runs the four filters
-    // side by side, reproduces bit for bit.
-    void processLiteral(const float* const* inputs, float* const* outputs, int frames);
     // One unit's run through a block, sample by sample and four samples at
     // a time (ReverbEngineProcess.cpp). kLateOnly:
     // earlyMix is exactly 1, so the early reflections are weighted by zero

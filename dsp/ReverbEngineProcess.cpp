@@ -1,6 +1,20 @@
-// The unit's per-sample algorithm, twice: processLiteral writes it out step
-// by step as the definition; process computes the same bits faster (see
-// BlockRun), and processPair runs two units through a block side by side.
+// The unit's block processing: process runs one unit through a block,
+// processPair two units side by side. Both compute, bit for bit, the plain
+// per-sample loop that the tests keep as their reference
+// (tests/dsp/ReverbEngineReference.cpp); the lines' lengths, taps, weights
+// and signs come from ReverbWiring.h in both.
+//
+// Sections, in order:
+//   smoothing        the per-block steps and targets of the smoothed values
+//   FilterPair       two filters stepped side by side in SSE lanes (stage 1's chain)
+//   line positions   tap positions, wraps and skips of the lines' indices
+//   BlockRun         one unit's run through a block:
+//     construction     settings read once, lines and cursors taken over
+//     startSegment     a stretch without wraps: where each line is written, each tap read
+//     stage 1          readSample: inputs, smoothed values, the four filters
+//     stage 2          finishSample (one sample), finishGroup (four, in four parts)
+//     finish           the state put back into the unit
+//   block loops      process / processBlock, processPair / processPairBlock
 #include <emmintrin.h>
 
 #include <cmath>
@@ -23,7 +37,9 @@ inline double limitTarget(double t) {
     return t;
 }
 
-inline float limitTarget(float t) { return static_cast<float>(limitTarget(static_cast<double>(t))); }
+inline float limitTarget(float t) {
+    return static_cast<float>(limitTarget(static_cast<double>(t)));
+}
 
 // The per-sample stages must be inlined into the block loops, so that a
 // unit's running state stays in registers rather than behind a pointer.
@@ -39,6 +55,8 @@ inline float limitTarget(float t) { return static_cast<float>(limitTarget(static
 constexpr float kLargeSignal = 1e37f;
 
 }  // namespace
+
+// ---- smoothing ----------------------------------------------------------------
 
 ReverbEngine::Smoothing ReverbEngine::smoothing(int frames) const {
     const float invN = static_cast<float>(1.0 / frames);
@@ -72,109 +90,7 @@ void ReverbEngine::updateCoefficients() {
     dampingFilter2.updateCoefficient();
 }
 
-void ReverbEngine::processLiteral(const float* const* inputs, float* const* outputs, int frames) {
-    applyRequestedSize();
-    const Smoothing smooth = smoothing(frames);
-    const SmoothedValues& steps = smooth.step;
-    const SmoothedValues& targets = smooth.target;
-    const int largeSpan =
-        (earlyLine1.length > earlyLine2.length ? earlyLine1.length : earlyLine2.length) + 2;
-
-    const float* in1p = inputs[0];
-    const float* in2p = inputs[1];
-    float* out1p = outputs[0];
-    float* out2p = outputs[1];
-
-    for (int i = 0; i < frames; ++i) {
-        const float in1 = in1p[i];
-        const float in2 = in2p[i];
-
-        if (i == frames - 1) {
-            // The ramp ends on its target, also where the steps have grown
-            // too small to move a value (a value far from its target
-            // before), and so does not lose its last bits to rounding.
-            mixNow = targets.mix;
-            dampingHzNow = targets.dampingHz;
-            preDelayNow = targets.preDelay;
-            bandwidthHzNow = targets.bandwidthHz;
-            decayNow = targets.decay;
-        } else {
-            mixNow += steps.mix;
-            dampingHzNow += steps.dampingHz;
-            preDelayNow += steps.preDelay;
-            bandwidthHzNow += steps.bandwidthHz;
-            decayNow += steps.decay;
-        }
-
-        if (controlCounter >= controlInterval) {
-            controlCounter = 0;
-            updateCoefficients();
-        }
-        controlCounter += 1;
-
-        preDelayLine.length = clampedLength(preDelayNow);
-
-        double dd = static_cast<double>(decayNow) + 0.15;
-        if (dd < 0.25) dd = 0.25;
-        if (dd > 0.5) dd = 0.5;
-        decayDiffusion2 = static_cast<float>(dd);
-        tankAllpass2.gain = decayDiffusion2;
-        tankAllpass4.gain = decayDiffusion2;
-        tankAllpass1.gain = density;
-        tankAllpass3.gain = density;
-
-        const float x1 = bandwidthFilter1.step(in1);
-        const float x2 = bandwidthFilter2.step(in2);
-        const double x1d = x1;
-        const double x2d = x2;
-        if (!(std::fabs(x1) < kLargeSignal && std::fabs(x2) < kLargeSignal))
-            earlyLinesLarge = largeSpan;
-
-        float e1;
-        {
-            const double t1 = earlyLine1.tap(1), t2 = earlyLine1.tap(2), t3 = earlyLine1.tap(3),
-                         t4 = earlyLine1.tap(4), t5 = earlyLine1.tap(5), t6 = earlyLine1.tap(6);
-            const double y = earlyLine1.step(static_cast<float>(0.5 * x1d + 0.3 * x2d));
-            e1 = static_cast<float>(y + 0.5 * (0.4 * x1d + 0.2 * x2d) + 0.6 * t1 + 0.4 * t2 +
-                                    0.3 * (t3 + t4) + 0.1 * (t5 + t6));
-        }
-        float e2;
-        {
-            const double t1 = earlyLine2.tap(1), t2 = earlyLine2.tap(2), t3 = earlyLine2.tap(3),
-                         t4 = earlyLine2.tap(4), t5 = earlyLine2.tap(5), t6 = earlyLine2.tap(6);
-            const double y = earlyLine2.step(static_cast<float>(0.3 * x1d + 0.5 * x2d));
-            e2 = static_cast<float>(y + 0.5 * (0.4 * x2d + 0.2 * x1d) + 0.6 * t1 + 0.4 * t2 +
-                                    0.3 * (t3 + t4) + 0.1 * (t5 + t6));
-        }
-
-        const float p = preDelayLine.step(0.5f * (x1 + x2));
-        const float d =
-            inputDiffuser4.step(inputDiffuser3.step(inputDiffuser2.step(inputDiffuser1.step(p))));
-
-        const float s1 = tankDelay1.step(tankAllpass1.step(d + feedback2));
-        const float s2 = tankDelay2.step(tankAllpass2.step(dampingFilter1.step(s1)));
-        const float s3 = tankDelay3.step(tankAllpass3.step(d + feedback1));
-        const float s4 = tankDelay4.step(tankAllpass4.step(dampingFilter2.step(s3)));
-
-        feedback2 = s4 * decayNow;
-        feedback1 = s2 * decayNow;
-
-        const float late1 = static_cast<float>(
-            0.6 * tankDelay3.tap(2) + 0.6 * tankDelay3.tap(1) + 0.6 * tankDelay4.tap(1) -
-            0.6 * tankAllpass4.tap(1) - 0.6 * tankDelay1.tap(1) - 0.6 * tankAllpass2.tap(1) -
-            0.6 * tankDelay2.tap(1));
-        const float late2 = static_cast<float>(
-            0.6 * tankDelay1.tap(3) + 0.6 * tankDelay1.tap(2) + 0.6 * tankDelay2.tap(2) -
-            0.6 * tankAllpass2.tap(2) - 0.6 * tankDelay3.tap(3) - 0.6 * tankAllpass4.tap(2) -
-            0.6 * tankDelay4.tap(2));
-
-        const float w1 = (1.0f - earlyMix) * e1 + earlyMix * late1;
-        const float w2 = (1.0f - earlyMix) * e2 + earlyMix * late2;
-        out1p[i] = gain * (in1 + mixNow * (w1 - in1));
-        out2p[i] = gain * (in2 + mixNow * (w2 - in2));
-        if (earlyLinesLarge > 0) --earlyLinesLarge;
-    }
-}
+// ---- FilterPair -------------------------------------------------------------------
 
 namespace {
 
@@ -278,6 +194,8 @@ inline bool isNegativeZero(float v) {
 
 inline int advance(int i, int length) { return i + 1 >= length ? 0 : i + 1; }
 
+// ---- line positions -------------------------------------------------------------
+
 // Position of a tap that leads index i by offset (offset < length, or both 0).
 inline int tapAt(int i, int offset, int length) {
     const int j = i + offset;
@@ -304,6 +222,8 @@ void storeTaps(Line& line, int i0) {
 }
 
 }  // namespace
+
+// ---- BlockRun ---------------------------------------------------------------------
 
 // One unit's state while it runs through a block, held in locals the
 // compiler can keep in registers, and its per-sample work in two stages.
@@ -357,8 +277,8 @@ public:
 
         smoothed = _mm_setr_ps(e.preDelayNow, e.mixNow, e.bandwidthHzNow, e.dampingHzNow);
         smoothingStep = _mm_setr_ps(steps.preDelay, steps.mix, steps.bandwidthHz, steps.dampingHz);
-        smoothedTarget = _mm_setr_ps(ramp.target.preDelay, ramp.target.mix,
-                                     ramp.target.bandwidthHz, ramp.target.dampingHz);
+        smoothedTarget = _mm_setr_ps(ramp.target.preDelay, ramp.target.mix, ramp.target.bandwidthHz,
+                                     ramp.target.dampingHz);
         lastInput = in1p + frames - 1;
         decayN = e.decayNow;
         fb1 = e.feedback1;
@@ -378,41 +298,43 @@ public:
         steadyDiffusion = decayDiffusion(decayN);
         steadyPreDelayLength = clampedLength(e.preDelayNow);
 
-        e1buf = e.earlyLine1.buffer.data();
-        e2buf = e.earlyLine2.buffer.data();
-        prebuf = e.preDelayLine.buffer.data();
-        e1len = e.earlyLine1.length;
-        e2len = e.earlyLine2.length;
-        largeSpan = (e1len > e2len ? e1len : e2len) + 2;
-        e1off = e.earlyLine1.offset;
-        e2off = e.earlyLine2.offset;
-        prei = e.preDelayLine.writeIndex;
-        prelen = e.preDelayLine.length;
-        ad1g = e.inputDiffuser1.gain;
-        ad2g = e.inputDiffuser2.gain;
-        ad3g = e.inputDiffuser3.gain;
-        ad4g = e.inputDiffuser4.gain;
+        early1Buffer = e.earlyLine1.buffer.data();
+        early2Buffer = e.earlyLine2.buffer.data();
+        preDelayBuffer = e.preDelayLine.buffer.data();
+        early1Length = e.earlyLine1.length;
+        early2Length = e.earlyLine2.length;
+        largeSpan = (early1Length > early2Length ? early1Length : early2Length) + 2;
+        early1Offset = e.earlyLine1.offset;
+        early2Offset = e.earlyLine2.offset;
+        preDelayIndex = e.preDelayLine.writeIndex;
+        preDelayLengthNow = e.preDelayLine.length;
+        diffuser1Gain = e.inputDiffuser1.gain;
+        diffuser2Gain = e.inputDiffuser2.gain;
+        diffuser3Gain = e.inputDiffuser3.gain;
+        diffuser4Gain = e.inputDiffuser4.gain;
 
-        early1 = {e.earlyLine1.index[0], e1len};
-        early2 = {e.earlyLine2.index[0], e2len};
-        ad1 = {e.inputDiffuser1.index, e.inputDiffuser1.length};
-        ad2 = {e.inputDiffuser2.index, e.inputDiffuser2.length};
-        ad3 = {e.inputDiffuser3.index, e.inputDiffuser3.length};
-        ad4 = {e.inputDiffuser4.index, e.inputDiffuser4.length};
-        ta1 = {e.tankAllpass1.index[0], e.tankAllpass1.length};
-        ta2 = {e.tankAllpass2.index[0], e.tankAllpass2.length};
-        ta3 = {e.tankAllpass3.index[0], e.tankAllpass3.length};
-        ta4 = {e.tankAllpass4.index[0], e.tankAllpass4.length};
-        td1 = {e.tankDelay1.index[0], e.tankDelay1.length};
-        td2 = {e.tankDelay2.index[0], e.tankDelay2.length};
-        td3 = {e.tankDelay3.index[0], e.tankDelay3.length};
-        td4 = {e.tankDelay4.index[0], e.tankDelay4.length};
+        early1 = {e.earlyLine1.index[0], early1Length};
+        early2 = {e.earlyLine2.index[0], early2Length};
+        diffuser1 = {e.inputDiffuser1.index, e.inputDiffuser1.length};
+        diffuser2 = {e.inputDiffuser2.index, e.inputDiffuser2.length};
+        diffuser3 = {e.inputDiffuser3.index, e.inputDiffuser3.length};
+        diffuser4 = {e.inputDiffuser4.index, e.inputDiffuser4.length};
+        allpass1 = {e.tankAllpass1.index[0], e.tankAllpass1.length};
+        allpass2 = {e.tankAllpass2.index[0], e.tankAllpass2.length};
+        allpass3 = {e.tankAllpass3.index[0], e.tankAllpass3.length};
+        allpass4 = {e.tankAllpass4.index[0], e.tankAllpass4.length};
+        delay1 = {e.tankDelay1.index[0], e.tankDelay1.length};
+        delay2 = {e.tankDelay2.index[0], e.tankDelay2.length};
+        delay3 = {e.tankDelay3.index[0], e.tankDelay3.length};
+        delay4 = {e.tankDelay4.index[0], e.tankDelay4.length};
         // An early tap that reads fewer than kGroup samples behind its
         // line's writes would, in a group, miss a sample of the same group.
         earlyTapsGroup = true;
         for (int k = 1; k <= MultiTapDelay::kTaps; ++k) {
-            if (e1off[k] != 0 && e1off[k] > e1len - kGroup) earlyTapsGroup = false;
-            if (e2off[k] != 0 && e2off[k] > e2len - kGroup) earlyTapsGroup = false;
+            if (early1Offset[k] != 0 && early1Offset[k] > early1Length - kGroup)
+                earlyTapsGroup = false;
+            if (early2Offset[k] != 0 && early2Offset[k] > early2Length - kGroup)
+                earlyTapsGroup = false;
         }
     }
 
@@ -438,36 +360,31 @@ public:
             if (!(lead > 0 || lead <= -kGroup)) tapsGroup = false;
             return static_cast<const float*>(buffer + j);
         };
-        t3b = tankTap(e.tankDelay3.buffer.data(), td3, e.tankDelay3.offset[2]);
-        t3a = tankTap(e.tankDelay3.buffer.data(), td3, e.tankDelay3.offset[1]);
-        t4a = tankTap(e.tankDelay4.buffer.data(), td4, e.tankDelay4.offset[1]);
-        a4a = tankTap(e.tankAllpass4.buffer.data(), ta4, e.tankAllpass4.offset[1]);
-        t1a = tankTap(e.tankDelay1.buffer.data(), td1, e.tankDelay1.offset[1]);
-        a2a = tankTap(e.tankAllpass2.buffer.data(), ta2, e.tankAllpass2.offset[1]);
-        t2a = tankTap(e.tankDelay2.buffer.data(), td2, e.tankDelay2.offset[1]);
-        t1c = tankTap(e.tankDelay1.buffer.data(), td1, e.tankDelay1.offset[3]);
-        t1b = tankTap(e.tankDelay1.buffer.data(), td1, e.tankDelay1.offset[2]);
-        t2b = tankTap(e.tankDelay2.buffer.data(), td2, e.tankDelay2.offset[2]);
-        a2b = tankTap(e.tankAllpass2.buffer.data(), ta2, e.tankAllpass2.offset[2]);
-        t3c = tankTap(e.tankDelay3.buffer.data(), td3, e.tankDelay3.offset[3]);
-        a4b = tankTap(e.tankAllpass4.buffer.data(), ta4, e.tankAllpass4.offset[2]);
-        t4b = tankTap(e.tankDelay4.buffer.data(), td4, e.tankDelay4.offset[2]);
+#pragma GCC unroll 2
+        for (int k = 0; k < 2; ++k)
+#pragma GCC unroll 8
+            for (int t = 0; t < wiring::kLateTerms; ++t) {
+                const wiring::LateTerm& term = wiring::kLate[k][t];
+                TappedBuffer<wiring::kTankTaps>& line = e.tankLine(term.line);
+                lateTap[k][t] =
+                    tankTap(line.buffer.data(), tankCursor(term.line), line.offset[term.tap]);
+            }
         groupsAllowed = tapsGroup && earlyTapsGroup;
 
-        e1w = e1buf + early1.index;
-        e2w = e2buf + early2.index;
-        ad1w = e.inputDiffuser1.buffer.data() + ad1.index;
-        ad2w = e.inputDiffuser2.buffer.data() + ad2.index;
-        ad3w = e.inputDiffuser3.buffer.data() + ad3.index;
-        ad4w = e.inputDiffuser4.buffer.data() + ad4.index;
-        ta1w = e.tankAllpass1.buffer.data() + ta1.index;
-        ta2w = e.tankAllpass2.buffer.data() + ta2.index;
-        ta3w = e.tankAllpass3.buffer.data() + ta3.index;
-        ta4w = e.tankAllpass4.buffer.data() + ta4.index;
-        td1w = e.tankDelay1.buffer.data() + td1.index;
-        td2w = e.tankDelay2.buffer.data() + td2.index;
-        td3w = e.tankDelay3.buffer.data() + td3.index;
-        td4w = e.tankDelay4.buffer.data() + td4.index;
+        early1At = early1Buffer + early1.index;
+        early2At = early2Buffer + early2.index;
+        diffuser1At = e.inputDiffuser1.buffer.data() + diffuser1.index;
+        diffuser2At = e.inputDiffuser2.buffer.data() + diffuser2.index;
+        diffuser3At = e.inputDiffuser3.buffer.data() + diffuser3.index;
+        diffuser4At = e.inputDiffuser4.buffer.data() + diffuser4.index;
+        allpass1At = e.tankAllpass1.buffer.data() + allpass1.index;
+        allpass2At = e.tankAllpass2.buffer.data() + allpass2.index;
+        allpass3At = e.tankAllpass3.buffer.data() + allpass3.index;
+        allpass4At = e.tankAllpass4.buffer.data() + allpass4.index;
+        delay1At = e.tankDelay1.buffer.data() + delay1.index;
+        delay2At = e.tankDelay2.buffer.data() + delay2.index;
+        delay3At = e.tankDelay3.buffer.data() + delay3.index;
+        delay4At = e.tankDelay4.buffer.data() + delay4.index;
         inA = in1p + done;
         inB = in2p + done;
         outA = out1p + done;
@@ -529,64 +446,62 @@ public:
         __m128 early = _mm_setzero_ps();  // e1, e2
         if (!kLateOnly) early = earlyReflections(s, xd);
 
-        const float p = prebuf[prei];
-        prebuf[prei] = 0.5f * (x1 + x2);
-        prei = advance(prei, sample.preDelayLength);
+        const float p = preDelayBuffer[preDelayIndex];
+        preDelayBuffer[preDelayIndex] = 0.5f * (x1 + x2);
+        preDelayIndex = advance(preDelayIndex, sample.preDelayLength);
 
         float d;
         {
-            float y = ad1w[s] - ad1g * p;
-            ad1w[s] = p + ad1g * y;
+            float y = diffuser1At[s] - diffuser1Gain * p;
+            diffuser1At[s] = p + diffuser1Gain * y;
             float v = y;
-            y = ad2w[s] - ad2g * v;
-            ad2w[s] = v + ad2g * y;
+            y = diffuser2At[s] - diffuser2Gain * v;
+            diffuser2At[s] = v + diffuser2Gain * y;
             v = y;
-            y = ad3w[s] - ad3g * v;
-            ad3w[s] = v + ad3g * y;
+            y = diffuser3At[s] - diffuser3Gain * v;
+            diffuser3At[s] = v + diffuser3Gain * y;
             v = y;
-            y = ad4w[s] - ad4g * v;
-            ad4w[s] = v + ad4g * y;
+            y = diffuser4At[s] - diffuser4Gain * v;
+            diffuser4At[s] = v + diffuser4Gain * y;
             d = y;
         }
 
         float s2, s4;
         {  // branch 1: all-pass, delay, damping, all-pass, delay
             const float v = d + fb2;
-            const float y = ta1w[s] - densityNow * v;
-            ta1w[s] = v + densityNow * y;
-            td1w[s] = y;
-            const float y2 = ta2w[s] - diffusion * damped1;
-            ta2w[s] = damped1 + diffusion * y2;
-            s2 = td2w[s];
-            td2w[s] = y2;
+            const float y = allpass1At[s] - densityNow * v;
+            allpass1At[s] = v + densityNow * y;
+            delay1At[s] = y;
+            const float y2 = allpass2At[s] - diffusion * damped1;
+            allpass2At[s] = damped1 + diffusion * y2;
+            s2 = delay2At[s];
+            delay2At[s] = y2;
         }
         {  // branch 2
             const float v = d + fb1;
-            const float y = ta3w[s] - densityNow * v;
-            ta3w[s] = v + densityNow * y;
-            td3w[s] = y;
-            const float y2 = ta4w[s] - diffusion * damped2;
-            ta4w[s] = damped2 + diffusion * y2;
-            s4 = td4w[s];
-            td4w[s] = y2;
+            const float y = allpass3At[s] - densityNow * v;
+            allpass3At[s] = v + densityNow * y;
+            delay3At[s] = y;
+            const float y2 = allpass4At[s] - diffusion * damped2;
+            allpass4At[s] = damped2 + diffusion * y2;
+            s4 = delay4At[s];
+            delay4At[s] = y2;
         }
 
         fb2 = s4 * decayNow;
         fb1 = s2 * decayNow;
 
-        // late1 and late2 side by side, each term 0.6 times a tap in double
-        // precision, summed left to right: three taps added, four subtracted.
-        const __m128d k = _mm_set1_pd(0.6);
-        auto term = [k, s](const float* tap1, const float* tap2) {
-            return _mm_mul_pd(
-                k, _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(tap1 + s), _mm_load_ss(tap2 + s))));
+        // late1 and late2 side by side (their terms share their signs), each
+        // term the late gain times a tap in double precision, summed left to
+        // right.
+        const __m128d k = _mm_set1_pd(wiring::kLateGain);
+        auto term = [this, k, s](int t) {
+            return _mm_mul_pd(k, _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(lateTap[0][t] + s),
+                                                              _mm_load_ss(lateTap[1][t] + s))));
         };
-        __m128d sum = _mm_add_pd(term(t3b, t1c), term(t3a, t1b));
-        sum = _mm_add_pd(sum, term(t4a, t2b));
-        sum = _mm_sub_pd(sum, term(a4a, a2b));
-        sum = _mm_sub_pd(sum, term(t1a, t3c));
-        sum = _mm_sub_pd(sum, term(a2a, a4b));
-        sum = _mm_sub_pd(sum, term(t2a, t4b));
+        __m128d sum = term(0);
+        for (int t = 1; t < wiring::kLateTerms; ++t)
+            sum = wiring::kLate[0][t].added ? _mm_add_pd(sum, term(t)) : _mm_sub_pd(sum, term(t));
         const __m128 late = _mm_cvtpd_ps(sum);  // late1, late2, 0, 0
 
         __m128 w;  // w1, w2
@@ -602,18 +517,20 @@ public:
         }
 
         // The early lines take their inputs last: nothing else reads them.
-        //   line 1: 0.5 x1 + 0.3 x2;  line 2: 0.3 x1 + 0.5 x2
+        //   line 1: own * x1 + other * x2;  line 2: other * x1 + own * x2
         const __m128 earlyIn = _mm_cvtpd_ps(
-            _mm_add_pd(_mm_mul_pd(_mm_unpacklo_pd(xd, xd), _mm_setr_pd(0.5, 0.3)),
-                       _mm_mul_pd(_mm_unpackhi_pd(xd, xd), _mm_setr_pd(0.3, 0.5))));
-        _mm_store_ss(e1w + s, earlyIn);
-        _mm_store_ss(e2w + s, _mm_shuffle_ps(earlyIn, earlyIn, 1));
+            _mm_add_pd(_mm_mul_pd(_mm_unpacklo_pd(xd, xd),
+                                  _mm_setr_pd(wiring::kEarlyInOwn, wiring::kEarlyInOther)),
+                       _mm_mul_pd(_mm_unpackhi_pd(xd, xd),
+                                  _mm_setr_pd(wiring::kEarlyInOther, wiring::kEarlyInOwn))));
+        _mm_store_ss(early1At + s, earlyIn);
+        _mm_store_ss(early2At + s, _mm_shuffle_ps(earlyIn, earlyIn, 1));
         if (large > 0) --large;
 
         // gain * (in + mixNow * (w - in)) for both channels.
-        const __m128 out = _mm_mul_ps(
-            _mm_set1_ps(gainNow),
-            _mm_add_ps(in, _mm_mul_ps(_mm_set1_ps(sample.mix), _mm_sub_ps(w, in))));
+        const __m128 out =
+            _mm_mul_ps(_mm_set1_ps(gainNow),
+                       _mm_add_ps(in, _mm_mul_ps(_mm_set1_ps(sample.mix), _mm_sub_ps(w, in))));
         _mm_store_ss(outA + s, out);
         _mm_store_ss(outB + s, _mm_shuffle_ps(out, out, 1));
     }
@@ -621,41 +538,56 @@ public:
     // Stage 2 of samples s to s + kGroup - 1 of the segment, whose stage 1
     // made g; only while groups() allows. The same steps as finishSample,
     // each on four samples at once, and the reads of a line before its
-    // writes (see groups()).
+    // writes (see groups()). It comes in four parts, in this order, so that
+    // the block loop can put the next group's stage 1 (a chain of dependent
+    // operations with little work in it) between them: the processor then
+    // always has independent work beside the chain.
+    struct GroupWork {
+        __m128 x1, x2, damped1, damped2, in1, in2, mix, decay, diff, w1, w2, d;
+    };
+
     TOVRA_ALWAYS_INLINE void finishGroup(int s, const Sample (&g)[kGroup]) {
-        __m128 x1, x2, damped1, damped2;
-        transpose(g[0].x, g[1].x, g[2].x, g[3].x, x1, x2);
-        transpose(g[0].damped, g[1].damped, g[2].damped, g[3].damped, damped1, damped2);
-        const __m128 in1 = _mm_loadu_ps(inA + s);
-        const __m128 in2 = _mm_loadu_ps(inB + s);
-        const __m128 mix = steadyMix ? _mm_set1_ps(g[0].mix)
-                                     : _mm_setr_ps(g[0].mix, g[1].mix, g[2].mix, g[3].mix);
-        __m128 decay, diff;
+        GroupWork w;
+        finishGroupLate(s, g, w);
+        finishGroupDiffusion(s, g, w);
+        finishGroupTank(s, w);
+        finishGroupOutput(s, w);
+    }
+
+    // Part 1: the group's inputs and smoothed values, the late reverberation
+    // (what the tank's taps held before this group) and the early/late weights.
+    TOVRA_ALWAYS_INLINE void finishGroupLate(int s, const Sample (&g)[kGroup], GroupWork& w) {
+        transpose(g[0].x, g[1].x, g[2].x, g[3].x, w.x1, w.x2);
+        transpose(g[0].damped, g[1].damped, g[2].damped, g[3].damped, w.damped1, w.damped2);
+        w.in1 = _mm_loadu_ps(inA + s);
+        w.in2 = _mm_loadu_ps(inB + s);
+        w.mix =
+            steadyMix ? _mm_set1_ps(g[0].mix) : _mm_setr_ps(g[0].mix, g[1].mix, g[2].mix, g[3].mix);
         if (steadyDecay) {
-            decay = _mm_set1_ps(g[0].decay);
-            diff = _mm_set1_ps(steadyDiffusion);
+            w.decay = _mm_set1_ps(g[0].decay);
+            w.diff = _mm_set1_ps(steadyDiffusion);
             diffusion = steadyDiffusion;
         } else {
-            decay = _mm_setr_ps(g[0].decay, g[1].decay, g[2].decay, g[3].decay);
-            diff = decayDiffusion(decay);
-            diffusion = lastLane(diff);
+            w.decay = _mm_setr_ps(g[0].decay, g[1].decay, g[2].decay, g[3].decay);
+            w.diff = decayDiffusion(w.decay);
+            diffusion = lastLane(w.diff);
         }
 
-        // Late reverberation: what the taps held before this group.
-        const __m128 late1 = lateSum(t3b + s, t3a + s, t4a + s, a4a + s, t1a + s, a2a + s, t2a + s);
-        const __m128 late2 = lateSum(t1c + s, t1b + s, t2b + s, a2b + s, t3c + s, a4b + s, t4b + s);
+        const __m128 late1 = lateSum(0, s);
+        const __m128 late2 = lateSum(1, s);
 
         // Bit k of largeBits: x1 or x2 of sample k is large.
         const __m128 limit = _mm_set1_ps(kLargeSignal);
         const int largeBits =
-            _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(_mm_and_ps(x1, absMask()), limit),
-                                       _mm_cmplt_ps(_mm_and_ps(x2, absMask()), limit))) ^
+            _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(_mm_and_ps(w.x1, absMask()), limit),
+                                       _mm_cmplt_ps(_mm_and_ps(w.x2, absMask()), limit))) ^
             0xf;
-        __m128 w1 = late1, w2 = late2;
+        w.w1 = late1;
+        w.w2 = late2;
         if (kLateOnly) {
             const int negativeZero = negativeZeros(late1) | negativeZeros(late2);
             if ((large | largeBits | negativeZero) != 0)
-                weighLateOnlyOneByOne(s, g, largeBits, w1, w2);
+                weighLateOnlyOneByOne(s, g, largeBits, w.w1, w.w2);
             // Otherwise large stays 0: nothing to count down.
         } else {
             alignas(16) float e1[kGroup], e2[kGroup];
@@ -666,63 +598,78 @@ public:
                 e2[k] = lane(early, 1);
                 if (large > 0) --large;
             }
-            w1 = weighEarlyAndLate(_mm_load_ps(e1), late1);
-            w2 = weighEarlyAndLate(_mm_load_ps(e2), late2);
+            w.w1 = weighEarlyAndLate(_mm_load_ps(e1), late1);
+            w.w2 = weighEarlyAndLate(_mm_load_ps(e2), late2);
         }
+    }
 
-        // Pre-delay and input diffusers.
-        const __m128 p = preDelayGroup(_mm_mul_ps(_mm_set1_ps(0.5f), _mm_add_ps(x1, x2)), g);
-        __m128 d = allpassGroup(ad1w + s, ad1g, p);
-        d = allpassGroup(ad2w + s, ad2g, d);
-        d = allpassGroup(ad3w + s, ad3g, d);
-        d = allpassGroup(ad4w + s, ad4g, d);
+    // Part 2: pre-delay and input diffusers.
+    TOVRA_ALWAYS_INLINE void finishGroupDiffusion(int s, const Sample (&g)[kGroup], GroupWork& w) {
+        const __m128 p = preDelayGroup(_mm_mul_ps(_mm_set1_ps(0.5f), _mm_add_ps(w.x1, w.x2)), g);
+        __m128 d = allpassGroup(diffuser1At + s, diffuser1Gain, p);
+        d = allpassGroup(diffuser2At + s, diffuser2Gain, d);
+        d = allpassGroup(diffuser3At + s, diffuser3Gain, d);
+        w.d = allpassGroup(diffuser4At + s, diffuser4Gain, d);
+    }
 
-        // Tank. Each sample's feedback is the previous sample's delayed
-        // output times its decay: the lines' old contents, known up front.
-        const __m128 s2 = _mm_loadu_ps(td2w + s);
-        const __m128 s4 = _mm_loadu_ps(td4w + s);
-        const __m128 fb2Made = _mm_mul_ps(s4, decay);
-        const __m128 fb1Made = _mm_mul_ps(s2, decay);
+    // Part 3: the tank. Each sample's feedback is the previous sample's
+    // delayed output times its decay: the lines' old contents, known up front.
+    TOVRA_ALWAYS_INLINE void finishGroupTank(int s, const GroupWork& w) {
+        const __m128 s2 = _mm_loadu_ps(delay2At + s);
+        const __m128 s4 = _mm_loadu_ps(delay4At + s);
+        const __m128 fb2Made = _mm_mul_ps(s4, w.decay);
+        const __m128 fb1Made = _mm_mul_ps(s2, w.decay);
         const __m128 fb2Used = shiftIn(fb2Made, fb2);
         const __m128 fb1Used = shiftIn(fb1Made, fb1);
         fb2 = lastLane(fb2Made);
         fb1 = lastLane(fb1Made);
         const __m128 density = _mm_set1_ps(densityNow);
         {  // branch 1
-            const __m128 v = _mm_add_ps(d, fb2Used);
-            const __m128 y = _mm_sub_ps(_mm_loadu_ps(ta1w + s), _mm_mul_ps(density, v));
-            _mm_storeu_ps(ta1w + s, _mm_add_ps(v, _mm_mul_ps(density, y)));
-            _mm_storeu_ps(td1w + s, y);
-            const __m128 y2 = _mm_sub_ps(_mm_loadu_ps(ta2w + s), _mm_mul_ps(diff, damped1));
-            _mm_storeu_ps(ta2w + s, _mm_add_ps(damped1, _mm_mul_ps(diff, y2)));
-            _mm_storeu_ps(td2w + s, y2);
+            const __m128 v = _mm_add_ps(w.d, fb2Used);
+            const __m128 y = _mm_sub_ps(_mm_loadu_ps(allpass1At + s), _mm_mul_ps(density, v));
+            _mm_storeu_ps(allpass1At + s, _mm_add_ps(v, _mm_mul_ps(density, y)));
+            _mm_storeu_ps(delay1At + s, y);
+            const __m128 y2 =
+                _mm_sub_ps(_mm_loadu_ps(allpass2At + s), _mm_mul_ps(w.diff, w.damped1));
+            _mm_storeu_ps(allpass2At + s, _mm_add_ps(w.damped1, _mm_mul_ps(w.diff, y2)));
+            _mm_storeu_ps(delay2At + s, y2);
         }
         {  // branch 2
-            const __m128 v = _mm_add_ps(d, fb1Used);
-            const __m128 y = _mm_sub_ps(_mm_loadu_ps(ta3w + s), _mm_mul_ps(density, v));
-            _mm_storeu_ps(ta3w + s, _mm_add_ps(v, _mm_mul_ps(density, y)));
-            _mm_storeu_ps(td3w + s, y);
-            const __m128 y2 = _mm_sub_ps(_mm_loadu_ps(ta4w + s), _mm_mul_ps(diff, damped2));
-            _mm_storeu_ps(ta4w + s, _mm_add_ps(damped2, _mm_mul_ps(diff, y2)));
-            _mm_storeu_ps(td4w + s, y2);
+            const __m128 v = _mm_add_ps(w.d, fb1Used);
+            const __m128 y = _mm_sub_ps(_mm_loadu_ps(allpass3At + s), _mm_mul_ps(density, v));
+            _mm_storeu_ps(allpass3At + s, _mm_add_ps(v, _mm_mul_ps(density, y)));
+            _mm_storeu_ps(delay3At + s, y);
+            const __m128 y2 =
+                _mm_sub_ps(_mm_loadu_ps(allpass4At + s), _mm_mul_ps(w.diff, w.damped2));
+            _mm_storeu_ps(allpass4At + s, _mm_add_ps(w.damped2, _mm_mul_ps(w.diff, y2)));
+            _mm_storeu_ps(delay4At + s, y2);
         }
+    }
 
-        // Early lines: 0.5 x1 + 0.3 x2 and 0.3 x1 + 0.5 x2 in double precision.
+    // Part 4: the early lines' inputs and the outputs.
+    TOVRA_ALWAYS_INLINE void finishGroupOutput(int s, const GroupWork& w) {
+        // Early lines: own * x1 + other * x2 and other * x1 + own * x2 in
+        // double precision.
         {
-            const __m128d x1lo = _mm_cvtps_pd(x1), x1hi = _mm_cvtps_pd(_mm_movehl_ps(x1, x1));
-            const __m128d x2lo = _mm_cvtps_pd(x2), x2hi = _mm_cvtps_pd(_mm_movehl_ps(x2, x2));
-            const __m128d a = _mm_set1_pd(0.5), b = _mm_set1_pd(0.3);
-            _mm_storeu_ps(e1w + s, joinHalves(_mm_add_pd(_mm_mul_pd(a, x1lo), _mm_mul_pd(b, x2lo)),
-                                              _mm_add_pd(_mm_mul_pd(a, x1hi), _mm_mul_pd(b, x2hi))));
-            _mm_storeu_ps(e2w + s, joinHalves(_mm_add_pd(_mm_mul_pd(b, x1lo), _mm_mul_pd(a, x2lo)),
-                                              _mm_add_pd(_mm_mul_pd(b, x1hi), _mm_mul_pd(a, x2hi))));
+            const __m128d x1lo = _mm_cvtps_pd(w.x1), x1hi = _mm_cvtps_pd(_mm_movehl_ps(w.x1, w.x1));
+            const __m128d x2lo = _mm_cvtps_pd(w.x2), x2hi = _mm_cvtps_pd(_mm_movehl_ps(w.x2, w.x2));
+            const __m128d a = _mm_set1_pd(wiring::kEarlyInOwn);
+            const __m128d b = _mm_set1_pd(wiring::kEarlyInOther);
+            _mm_storeu_ps(early1At + s,
+                          joinHalves(_mm_add_pd(_mm_mul_pd(a, x1lo), _mm_mul_pd(b, x2lo)),
+                                     _mm_add_pd(_mm_mul_pd(a, x1hi), _mm_mul_pd(b, x2hi))));
+            _mm_storeu_ps(early2At + s,
+                          joinHalves(_mm_add_pd(_mm_mul_pd(b, x1lo), _mm_mul_pd(a, x2lo)),
+                                     _mm_add_pd(_mm_mul_pd(b, x1hi), _mm_mul_pd(a, x2hi))));
         }
 
         const __m128 gain = _mm_set1_ps(gainNow);
-        _mm_storeu_ps(outA + s,
-                      _mm_mul_ps(gain, _mm_add_ps(in1, _mm_mul_ps(mix, _mm_sub_ps(w1, in1)))));
-        _mm_storeu_ps(outB + s,
-                      _mm_mul_ps(gain, _mm_add_ps(in2, _mm_mul_ps(mix, _mm_sub_ps(w2, in2)))));
+        _mm_storeu_ps(
+            outA + s,
+            _mm_mul_ps(gain, _mm_add_ps(w.in1, _mm_mul_ps(w.mix, _mm_sub_ps(w.w1, w.in1)))));
+        _mm_storeu_ps(
+            outB + s,
+            _mm_mul_ps(gain, _mm_add_ps(w.in2, _mm_mul_ps(w.mix, _mm_sub_ps(w.w2, w.in2)))));
     }
 
     // Moves every line on past the n samples the segment ran.
@@ -749,20 +696,20 @@ public:
 
         storeTaps(e.earlyLine1, early1.index);
         storeTaps(e.earlyLine2, early2.index);
-        e.preDelayLine.writeIndex = prei;
-        e.preDelayLine.length = prelen;
-        e.inputDiffuser1.index = ad1.index;
-        e.inputDiffuser2.index = ad2.index;
-        e.inputDiffuser3.index = ad3.index;
-        e.inputDiffuser4.index = ad4.index;
-        storeTaps(e.tankAllpass1, ta1.index);
-        storeTaps(e.tankAllpass2, ta2.index);
-        storeTaps(e.tankAllpass3, ta3.index);
-        storeTaps(e.tankAllpass4, ta4.index);
-        storeTaps(e.tankDelay1, td1.index);
-        storeTaps(e.tankDelay2, td2.index);
-        storeTaps(e.tankDelay3, td3.index);
-        storeTaps(e.tankDelay4, td4.index);
+        e.preDelayLine.writeIndex = preDelayIndex;
+        e.preDelayLine.length = preDelayLengthNow;
+        e.inputDiffuser1.index = diffuser1.index;
+        e.inputDiffuser2.index = diffuser2.index;
+        e.inputDiffuser3.index = diffuser3.index;
+        e.inputDiffuser4.index = diffuser4.index;
+        storeTaps(e.tankAllpass1, allpass1.index);
+        storeTaps(e.tankAllpass2, allpass2.index);
+        storeTaps(e.tankAllpass3, allpass3.index);
+        storeTaps(e.tankAllpass4, allpass4.index);
+        storeTaps(e.tankDelay1, delay1.index);
+        storeTaps(e.tankDelay2, delay2.index);
+        storeTaps(e.tankDelay3, delay3.index);
+        storeTaps(e.tankDelay4, delay4.index);
     }
 
 private:
@@ -775,24 +722,46 @@ private:
         int length;
     };
 
+    // A tank line's cursor by its wiring::TankLine number.
+    TOVRA_ALWAYS_INLINE Cursor& tankCursor(int line) {
+        switch (line) {
+            case wiring::kAllpass1:
+                return allpass1;
+            case wiring::kDelay1:
+                return delay1;
+            case wiring::kAllpass2:
+                return allpass2;
+            case wiring::kDelay2:
+                return delay2;
+            case wiring::kAllpass3:
+                return allpass3;
+            case wiring::kDelay3:
+                return delay3;
+            case wiring::kAllpass4:
+                return allpass4;
+            default:
+                return delay4;
+        }
+    }
+
     // f(cursor) for every line's cursor, written out: a loop over the
     // cursors' addresses would keep them (and the whole run) in memory.
     template <class F>
     TOVRA_ALWAYS_INLINE void forEachCursor(F f) {
         f(early1);
         f(early2);
-        f(ad1);
-        f(ad2);
-        f(ad3);
-        f(ad4);
-        f(ta1);
-        f(ta2);
-        f(ta3);
-        f(ta4);
-        f(td1);
-        f(td2);
-        f(td3);
-        f(td4);
+        f(diffuser1);
+        f(diffuser2);
+        f(diffuser3);
+        f(diffuser4);
+        f(allpass1);
+        f(allpass2);
+        f(allpass3);
+        f(allpass4);
+        f(delay1);
+        f(delay2);
+        f(delay3);
+        f(delay4);
     }
 
     // Stage 1 up to the filter steps: their inputs in out.in and tankIn.
@@ -819,16 +788,17 @@ private:
         }
         counter += 1;
 
-        prelen = steadyPreDelay ? steadyPreDelayLength
+        preDelayLengthNow = steadyPreDelay
+                                ? steadyPreDelayLength
                                 : clampedLength(_mm_cvtss_f32(smoothed));  // kPreDelayLane
 
         out.mix = lane(smoothed, kMixLane);
         out.decay = decayN;
-        out.preDelayLength = prelen;
+        out.preDelayLength = preDelayLengthNow;
 
         // The damping filters' inputs are the tank delays' outputs, known
         // before anything of this sample is written.
-        tankIn = _mm_unpacklo_ps(_mm_load_ss(td1w + s), _mm_load_ss(td3w + s));
+        tankIn = _mm_unpacklo_ps(_mm_load_ss(delay1At + s), _mm_load_ss(delay3At + s));
     }
 
     TOVRA_ALWAYS_INLINE void takeFilterOutputs(Sample& out) {
@@ -861,24 +831,21 @@ private:
         return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi));
     }
 
-    // 0.6 * (a + b + c - d - f - g - h), the taps of four samples, each term
-    // 0.6 times the tap in double precision, summed left to right.
-    TOVRA_ALWAYS_INLINE static __m128 lateSum(const float* a, const float* b, const float* c,
-                                              const float* d, const float* f, const float* g,
-                                              const float* h) {
-        const __m128d k = _mm_set1_pd(0.6);
-        auto half = [k](const float* p) { return _mm_mul_pd(k, widenPairAt(p)); };
-        auto sum = [&half](const float* a, const float* b, const float* c, const float* d,
-                           const float* f, const float* g, const float* h) {
-            __m128d t = _mm_add_pd(half(a), half(b));
-            t = _mm_add_pd(t, half(c));
-            t = _mm_sub_pd(t, half(d));
-            t = _mm_sub_pd(t, half(f));
-            t = _mm_sub_pd(t, half(g));
-            return _mm_sub_pd(t, half(h));
+    // Late output `which` (0 or 1) of four samples from s: each term the
+    // late gain times a tap in double precision, summed left to right.
+    TOVRA_ALWAYS_INLINE __m128 lateSum(int which, int s) const {
+        const __m128d k = _mm_set1_pd(wiring::kLateGain);
+        auto sum = [this, k, which, s](int half) {
+            auto term = [&](int t) {
+                return _mm_mul_pd(k, widenPairAt(lateTap[which][t] + s + half));
+            };
+            __m128d acc = term(0);
+            for (int t = 1; t < wiring::kLateTerms; ++t)
+                acc = wiring::kLate[which][t].added ? _mm_add_pd(acc, term(t))
+                                                    : _mm_sub_pd(acc, term(t));
+            return acc;
         };
-        return joinHalves(sum(a, b, c, d, f, g, h),
-                          sum(a + 2, b + 2, c + 2, d + 2, f + 2, g + 2, h + 2));
+        return joinHalves(sum(0), sum(2));
     }
 
     // An all-pass step of four samples at buffer[0..3]: y = buffer - gain *
@@ -897,33 +864,33 @@ private:
     // one before.
     TOVRA_ALWAYS_INLINE __m128 preDelayGroup(__m128 input, const Sample (&g)[kGroup]) {
         int at[kGroup];
-        at[0] = prei;
+        at[0] = preDelayIndex;
         for (int k = 1; k < kGroup; ++k) at[k] = advance(at[k - 1], g[k - 1].preDelayLength);
         const int next = advance(at[kGroup - 1], g[kGroup - 1].preDelayLength);
         __m128 p;
         if (at[kGroup - 1] == at[0] + kGroup - 1) {
-            p = _mm_loadu_ps(prebuf + at[0]);
-            _mm_storeu_ps(prebuf + at[0], input);
+            p = _mm_loadu_ps(preDelayBuffer + at[0]);
+            _mm_storeu_ps(preDelayBuffer + at[0], input);
         } else if ((at[0] | at[1] | at[2] | at[3]) == 0) {
-            p = shiftIn(input, prebuf[0]);
-            prebuf[0] = lastLane(input);
+            p = shiftIn(input, preDelayBuffer[0]);
+            preDelayBuffer[0] = lastLane(input);
         } else {
             alignas(16) float in[kGroup], out[kGroup];
             _mm_store_ps(in, input);
             for (int k = 0; k < kGroup; ++k) {
-                out[k] = prebuf[at[k]];
-                prebuf[at[k]] = in[k];
+                out[k] = preDelayBuffer[at[k]];
+                preDelayBuffer[at[k]] = in[k];
             }
             p = _mm_load_ps(out);
         }
-        prei = next;
+        preDelayIndex = next;
         return p;
     }
 
     // The weights of a late-only group where some sample needs the early
     // reflections after all (see finishSample), one sample at a time.
-    TOVRA_ALWAYS_INLINE void weighLateOnlyOneByOne(int s, const Sample (&g)[kGroup],
-                                                   int largeBits, __m128& w1, __m128& w2) {
+    TOVRA_ALWAYS_INLINE void weighLateOnlyOneByOne(int s, const Sample (&g)[kGroup], int largeBits,
+                                                   __m128& w1, __m128& w2) {
         alignas(16) float late1[kGroup], late2[kGroup];
         _mm_store_ps(late1, w1);
         _mm_store_ps(late2, w2);
@@ -962,7 +929,8 @@ private:
     // Bit k set where lane k is -0.
     TOVRA_ALWAYS_INLINE static int negativeZeros(__m128 v) {
         const __m128i negativeZero = _mm_set1_epi32(static_cast<int>(0x80000000u));
-        return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(v), negativeZero)));
+        return _mm_movemask_ps(
+            _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(v), negativeZero)));
     }
 
     TOVRA_ALWAYS_INLINE static __m128 absMask() {
@@ -982,8 +950,10 @@ private:
     TOVRA_ALWAYS_INLINE __m128 earlyReflections(int s, __m128d xd) const {
         const double x1d = _mm_cvtsd_f64(xd);
         const double x2d = _mm_cvtsd_f64(_mm_unpackhi_pd(xd, xd));
-        const float e1 = earlyReflection(e1buf, early1.index + s, e1off, e1len, x1d, x2d);
-        const float e2 = earlyReflection(e2buf, early2.index + s, e2off, e2len, x2d, x1d);
+        const float e1 =
+            earlyReflection(early1Buffer, early1.index + s, early1Offset, early1Length, x1d, x2d);
+        const float e2 =
+            earlyReflection(early2Buffer, early2.index + s, early2Offset, early2Length, x2d, x1d);
         return _mm_setr_ps(e1, e2, 0.0f, 0.0f);
     }
 
@@ -991,15 +961,15 @@ private:
     // xOwn and the other channel's xOther, and its six taps, in double.
     static TOVRA_ALWAYS_INLINE float earlyReflection(const float* buf, int i, const int* off,
                                                      int len, double xOwn, double xOther) {
-        const double t1 = buf[tapAt(i, off[1], len)];
-        const double t2 = buf[tapAt(i, off[2], len)];
-        const double t3 = buf[tapAt(i, off[3], len)];
-        const double t4 = buf[tapAt(i, off[4], len)];
-        const double t5 = buf[tapAt(i, off[5], len)];
-        const double t6 = buf[tapAt(i, off[6], len)];
-        const double y = buf[i];
-        return static_cast<float>(y + 0.5 * (0.4 * xOwn + 0.2 * xOther) + 0.6 * t1 + 0.4 * t2 +
-                                  0.3 * (t3 + t4) + 0.1 * (t5 + t6));
+        double sum = static_cast<double>(buf[i]) +
+                     wiring::kEarlyDirect *
+                         (wiring::kEarlyDirectOwn * xOwn + wiring::kEarlyDirectOther * xOther);
+        for (const wiring::TapGroup& group : wiring::kEarlyTapGroup) {
+            double taken = buf[tapAt(i, off[group.first], len)];
+            for (int t = group.first + 1; t <= group.last; ++t) taken += buf[tapAt(i, off[t], len)];
+            sum += group.gain * taken;
+        }
+        return static_cast<float>(sum);
     }
 
     // (1 - earlyMix) * early + earlyMix * late, lane by lane.
@@ -1035,26 +1005,27 @@ private:
     float diffusion;  // decayDiffusion2 of the last sample through stage 2
     int counter, interval, large;
 
-    float* e1buf;
-    float* e2buf;
-    float* prebuf;
-    int e1len, e2len, largeSpan;
-    const int* e1off;
-    const int* e2off;
-    int prei, prelen;
+    float* early1Buffer;
+    float* early2Buffer;
+    float* preDelayBuffer;
+    int early1Length, early2Length, largeSpan;
+    const int* early1Offset;
+    const int* early2Offset;
+    int preDelayIndex, preDelayLengthNow;
     bool steadyDecay, steadyMix, steadyPreDelay;
     float steadyDiffusion;
     int steadyPreDelayLength;
-    float ad1g, ad2g, ad3g, ad4g;
+    float diffuser1Gain, diffuser2Gain, diffuser3Gain, diffuser4Gain;
     bool earlyTapsGroup;
 
-    Cursor early1, early2, ad1, ad2, ad3, ad4, ta1, ta2, ta3, ta4, td1, td2, td3, td4;
+    Cursor early1, early2, diffuser1, diffuser2, diffuser3, diffuser4, allpass1, allpass2, allpass3,
+        allpass4, delay1, delay2, delay3, delay4;
 
     // The segment: where each line is written and each tank tap read in its
     // first sample, and the segment's part of the inputs and outputs.
-    const float *t3b, *t3a, *t4a, *a4a, *t1a, *a2a, *t2a, *t1c, *t1b, *t2b, *a2b, *t3c, *a4b, *t4b;
-    float *e1w, *e2w, *ad1w, *ad2w, *ad3w, *ad4w, *ta1w, *ta2w, *ta3w, *ta4w, *td1w, *td2w, *td3w,
-        *td4w;
+    const float* lateTap[2][wiring::kLateTerms];  // kLate's taps, in its order
+    float *early1At, *early2At, *diffuser1At, *diffuser2At, *diffuser3At, *diffuser4At, *allpass1At,
+        *allpass2At, *allpass3At, *allpass4At, *delay1At, *delay2At, *delay3At, *delay4At;
     const float* inA;
     const float* inB;
     float* outA;
@@ -1064,6 +1035,8 @@ private:
     // The damping filters' inputs of the sample in stage 1.
     __m128 tankIn;
 };
+
+// ---- block loops ------------------------------------------------------------------
 
 void ReverbEngine::process(const float* const* inputs, float* const* outputs, int frames) {
     if (frames <= 0) return;
@@ -1077,23 +1050,34 @@ void ReverbEngine::process(const float* const* inputs, float* const* outputs, in
 template <bool kLateOnly>
 void ReverbEngine::processBlock(const float* const* inputs, float* const* outputs, int frames) {
     using Run = BlockRun<kLateOnly>;
+    using Sample = typename Run::Sample;
     constexpr int kGroup = Run::kGroup;
     Run run(*this, inputs, outputs, frames);
     for (int done = 0; done < frames;) {
         const int n = run.startSegment(done, frames - done);
         int s = 0;
-        if (run.groups()) {
-            for (; s + kGroup <= n; s += kGroup) {
-                typename Run::Sample g[kGroup];
-                run.readSample(s, g[0]);
-                run.readSample(s + 1, g[1]);
-                run.readSample(s + 2, g[2]);
-                run.readSample(s + 3, g[3]);
-                run.finishGroup(s, g);
+        if (run.groups() && n >= kGroup) {
+            // Stage 1 runs one group ahead of stage 2: each of the next
+            // group's samples goes between two parts of this group's stage 2.
+            Sample g[kGroup], next[kGroup];
+            for (int k = 0; k < kGroup; ++k) run.readSample(k, g[k]);
+            for (; s + 2 * kGroup <= n; s += kGroup) {
+                typename Run::GroupWork w;
+                run.readSample(s + kGroup, next[0]);
+                run.finishGroupLate(s, g, w);
+                run.readSample(s + kGroup + 1, next[1]);
+                run.finishGroupDiffusion(s, g, w);
+                run.readSample(s + kGroup + 2, next[2]);
+                run.finishGroupTank(s, w);
+                run.readSample(s + kGroup + 3, next[3]);
+                run.finishGroupOutput(s, w);
+                for (int k = 0; k < kGroup; ++k) g[k] = next[k];
             }
+            run.finishGroup(s, g);
+            s += kGroup;
         }
         for (; s < n; ++s) {
-            typename Run::Sample one;
+            Sample one;
             run.readSample(s, one);
             run.finishSample(s, one);
         }
@@ -1103,9 +1087,9 @@ void ReverbEngine::processBlock(const float* const* inputs, float* const* output
     run.finish();
 }
 
-void ReverbEngine::processPair(ReverbEngine& a, const float* const* inputsA,
-                               float* const* outputsA, ReverbEngine& b,
-                               const float* const* inputsB, float* const* outputsB, int frames) {
+void ReverbEngine::processPair(ReverbEngine& a, const float* const* inputsA, float* const* outputsA,
+                               ReverbEngine& b, const float* const* inputsB, float* const* outputsB,
+                               int frames) {
     if (frames <= 0) return;
     if (&a == &b) {
         // One unit cannot run beside itself: two blocks, one after the other.
@@ -1141,17 +1125,37 @@ void ReverbEngine::processPairBlock(ReverbEngine& a, const float* const* inputsA
         // A shared segment: as long as both units allow.
         const int n = runB.startSegment(done, runA.startSegment(done, frames - done));
         int s = 0;
-        if (runA.groups() && runB.groups()) {
-            for (; s + kGroup <= n; s += kGroup) {
-                typename RunA::Sample ga[kGroup];
-                typename RunB::Sample gb[kGroup];
-                runA.readSampleBeside(runB, s, ga[0], gb[0]);
-                runA.readSampleBeside(runB, s + 1, ga[1], gb[1]);
-                runA.readSampleBeside(runB, s + 2, ga[2], gb[2]);
-                runA.readSampleBeside(runB, s + 3, ga[3], gb[3]);
-                runA.finishGroup(s, ga);
-                runB.finishGroup(s, gb);
+        if (runA.groups() && runB.groups() && n >= kGroup) {
+            // Stage 1 of both units one group ahead, as in processBlock. Unit
+            // a's part of each stage 2 comes first: it reads a's input
+            // samples before b's part writes them (b's outputs may be a's
+            // inputs).
+            typename RunA::Sample ga[kGroup], nextA[kGroup];
+            typename RunB::Sample gb[kGroup], nextB[kGroup];
+            for (int k = 0; k < kGroup; ++k) runA.readSampleBeside(runB, k, ga[k], gb[k]);
+            for (; s + 2 * kGroup <= n; s += kGroup) {
+                typename RunA::GroupWork wa;
+                typename RunB::GroupWork wb;
+                runA.readSampleBeside(runB, s + kGroup, nextA[0], nextB[0]);
+                runA.finishGroupLate(s, ga, wa);
+                runB.finishGroupLate(s, gb, wb);
+                runA.readSampleBeside(runB, s + kGroup + 1, nextA[1], nextB[1]);
+                runA.finishGroupDiffusion(s, ga, wa);
+                runB.finishGroupDiffusion(s, gb, wb);
+                runA.readSampleBeside(runB, s + kGroup + 2, nextA[2], nextB[2]);
+                runA.finishGroupTank(s, wa);
+                runB.finishGroupTank(s, wb);
+                runA.readSampleBeside(runB, s + kGroup + 3, nextA[3], nextB[3]);
+                runA.finishGroupOutput(s, wa);
+                runB.finishGroupOutput(s, wb);
+                for (int k = 0; k < kGroup; ++k) {
+                    ga[k] = nextA[k];
+                    gb[k] = nextB[k];
+                }
             }
+            runA.finishGroup(s, ga);
+            runB.finishGroup(s, gb);
+            s += kGroup;
         }
         for (; s < n; ++s) {
             typename RunA::Sample oneA;

@@ -6,6 +6,7 @@
 #include "host/AudioEffectX.h"
 #include "toolkit/CDrawContext.h"
 #include "toolkit/CFrame.h"
+#include "toolkit/ViewGuard.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -45,8 +46,9 @@ AEffGUIEditor::AEffGUIEditor(AudioEffect* effect)
 AEffGUIEditor::~AEffGUIEditor() {
     // A derived editor closes its frame itself; one still left here would
     // keep a window whose views call back into this dying object.
-    delete frame;
+    toolkit::CFrame* closing = frame;
     frame = nullptr;
+    if (closing) closing->close();
     uninitialiseOle();
 }
 
@@ -67,12 +69,35 @@ void AEffGUIEditor::idle() {
     if (!inIdle && frame) frame->idle();
 }
 
-bool AEffGUIEditor::onKeyDown(toolkit::VstKeyCode& key) {
-    return frame && frame->keyDown(key) > 0;
+namespace {
+
+// The host's key record as the toolkit's: the same three fields.
+toolkit::VstKeyCode toolkitKey(const VstKeyCode& key) {
+    toolkit::VstKeyCode k;
+    k.character = key.character;
+    k.virt = key.virt;
+    k.modifier = key.modifier;
+    return k;
 }
 
-bool AEffGUIEditor::onKeyUp(toolkit::VstKeyCode& key) {
-    return frame && frame->keyUp(key) > 0;
+}  // namespace
+
+// A key can start a gesture whose begin-edit the host answers by closing the
+// editor: the frame is held until the key has been handled.
+bool AEffGUIEditor::onKeyDown(VstKeyCode& key) {
+    toolkit::CFrame* target = frame;
+    if (!target) return false;
+    toolkit::ViewGuard keep(target);
+    toolkit::VstKeyCode k = toolkitKey(key);
+    return target->keyDown(k) > 0;
+}
+
+bool AEffGUIEditor::onKeyUp(VstKeyCode& key) {
+    toolkit::CFrame* target = frame;
+    if (!target) return false;
+    toolkit::ViewGuard keep(target);
+    toolkit::VstKeyCode k = toolkitKey(key);
+    return target->keyUp(k) > 0;
 }
 
 bool AEffGUIEditor::onWheel(float /*distance*/) { return false; }

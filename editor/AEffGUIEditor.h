@@ -1,11 +1,12 @@
 // The editor base that joins the host-facing AEffEditor and the toolkit-facing
 // EditorInterface on top of a toolkit frame. The plug-in's Editor derives from
-// it and creates the frame in open() and deletes it in close().
+// it and creates the frame in open() and ends it in close() (CFrame::close).
 //
 // Host side: getRect answers the editor's rectangle whether or not the editor
 // is open; idle repaints dirty views (unless the editor is inside its own call
-// of the host's idle); keys go to the frame; setKnobMode stores the
-// process-wide knob mode.
+// of the host's idle); keys go to the frame, which is held for the length of
+// the key (its gesture may make the host close the editor); setKnobMode
+// stores the process-wide knob mode.
 //
 // Toolkit side: the frame's controls reach runIdleTasks (the throttled idle
 // routine below), the knob mode, and beginEdit/endEdit, which become the
@@ -30,8 +31,8 @@
 
 #include <cstdint>
 
-#include "editor/AEffEditor.h"
-#include "editor/ERect.h"
+#include "host/AEffEditor.h"
+#include "host/ERect.h"
 #include "editor/IdleSystem.h"
 #include "toolkit/EditorInterface.h"
 
@@ -46,8 +47,8 @@ public:
     bool open(void* window) override;
     void close() override;
     void idle() override;
-    bool onKeyDown(toolkit::VstKeyCode& key) override;
-    bool onKeyUp(toolkit::VstKeyCode& key) override;
+    bool onKeyDown(VstKeyCode& key) override;
+    bool onKeyUp(VstKeyCode& key) override;
     bool onWheel(float distance) override;
     bool setKnobMode(int32_t mode) override;
 

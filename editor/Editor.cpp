@@ -11,7 +11,7 @@
 
 using namespace toolkit;
 
-inline namespace TOVRA_EDITOR_EDITION {
+inline namespace EDITION_NAMESPACE {
 
 using namespace editor_layout;
 
@@ -30,15 +30,19 @@ Editor::Editor(AudioEffect* effect) : AEffGUIEditor(effect) {
 }
 
 Editor::~Editor() {
-    close();
+    // A host that reopens the editor from inside the end-edits of a closing
+    // frame gets a new one; none may outlive the editor.
+    while (frame) close();
     if (backgroundImage) backgroundImage->release();
     backgroundImage = nullptr;
 }
 
 bool Editor::open(void* window) {
     // A host that opens twice without closing gets one editor, not a second
-    // frame on top of a leaked first one.
-    if (frame) close();
+    // frame on top of a leaked first one. Closing the first may send the
+    // host end-edits, and a host may open the editor from inside those: that
+    // frame is closed too, or it would be overwritten and never go.
+    while (frame) close();
     parentWindow = window;
 
     const CRectangle size(0, 0, backgroundImage->width(), backgroundImage->height());
@@ -104,8 +108,11 @@ void Editor::close() {
     knobs.fill(nullptr);
     switches.fill(nullptr);
     displays.fill(nullptr);
-    delete closing;
     parentWindow = nullptr;
+    // The window and the controls go now; the frame object itself goes once
+    // an event handler that may still be running in it (this close can come
+    // from the host inside one of the editor's own callbacks) has unwound.
+    if (closing) closing->close();
 }
 
 void Editor::setParameter(int32_t index, float value) {
@@ -134,4 +141,4 @@ CParamDisplay* Editor::displayFor(int32_t index) const {
     return frame && isParameter(index) ? displays[index] : nullptr;
 }
 
-}  // namespace TOVRA_EDITOR_EDITION
+}  // inline namespace EDITION_NAMESPACE

@@ -4,9 +4,13 @@
 // open(window) builds a frame in the host's window with the edition's
 // background, one film-strip knob with a value display under it for every
 // knob parameter and, in Vesk, the "Stereo" switch (layout: EditorLayout.h).
-// close() deletes the frame and everything in it; open may follow close any
-// number of times and builds new controls each time. An open while already
-// open closes the old frame first.
+// close() takes the frame and everything in it down (CFrame::close: the
+// window and the controls at once, the frame object when no event handler
+// runs in it any more, the end-edits of unfinished gestures sent to the
+// host); open may follow close any number of times and builds new controls
+// each time, also from inside one of the editor's own host callbacks. An
+// open while already open closes the old frame first; a close while closed
+// does nothing.
 //
 // Binding, in both directions:
 //   effect -> editor  setParameter(index, value) writes the value into the
@@ -38,7 +42,7 @@ class CControl;
 class CParamDisplay;
 }  // namespace toolkit
 
-inline namespace TOVRA_EDITOR_EDITION {
+inline namespace EDITION_NAMESPACE {
 
 class Editor : public AEffGUIEditor, public toolkit::CControlListener {
 public:
@@ -70,4 +74,4 @@ private:
     toolkit::CBitmap* switchImage = nullptr;
 };
 
-}  // namespace TOVRA_EDITOR_EDITION
+}  // inline namespace EDITION_NAMESPACE

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/AEffEditor.h"
+#include "host/AEffEditor.h"
 
 namespace {
 
@@ -12,8 +12,8 @@ VstIntPtr truth(bool b) { return b ? 1 : 0; }
 // The key record of effEditKeyDown/effEditKeyUp: character = index, virtual
 // key = low byte of value, modifiers = low byte of opt truncated toward zero.
 // A float outside the integer range (or NaN) carries no modifiers.
-toolkit::VstKeyCode keyCodeOf(VstInt32 index, VstIntPtr value, float opt) {
-    toolkit::VstKeyCode key;
+VstKeyCode keyCodeOf(VstInt32 index, VstIntPtr value, float opt) {
+    VstKeyCode key;
     key.character = index;
     key.virt = static_cast<uint8_t>(value & 0xff);
     const int modifiers = (opt > -2147483648.0f && opt < 2147483648.0f) ? static_cast<int>(opt) : 0;
@@ -83,13 +83,13 @@ VstIntPtr AudioEffectX::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr valu
     case effEditKeyDown:
         if (!editor) return 0;
         {
-            toolkit::VstKeyCode key = keyCodeOf(index, value, opt);
+            VstKeyCode key = keyCodeOf(index, value, opt);
             return truth(editor->onKeyDown(key));
         }
     case effEditKeyUp:
         if (!editor) return 0;
         {
-            toolkit::VstKeyCode key = keyCodeOf(index, value, opt);
+            VstKeyCode key = keyCodeOf(index, value, opt);
             return truth(editor->onKeyUp(key));
         }
     case effSetEditKnobMode:

@@ -1,6 +1,7 @@
 #include "toolkit/CFrame.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "toolkit/CDrawContext.h"
 #include "toolkit/EditorInterface.h"
@@ -60,6 +61,32 @@ void CFrame::construct(PlatformWindow parentWindow, FramePlatform* windowLayer) 
 }
 
 CFrame::~CFrame() {
+    tearDown();
+    releaseGraphicsLibrary();
+    delete platform;
+    platform = nullptr;
+}
+
+void CFrame::close() {
+    if (closed) return;
+    // Nothing of the old frame reaches the editor after this: the end-edits
+    // it still owes are sent from here, once the frame is down, so a host
+    // that reacts to them (closing or reopening the editor) finds no half
+    // of it left.
+    EditorInterface* owner = editorInterface;
+    editorInterface = nullptr;
+    std::vector<int32_t> owed;
+    owed.swap(pendingEdits);
+    tearDown();
+    if (owner)
+        for (auto i = owed.rbegin(); i != owed.rend(); ++i) owner->endEdit(*i);
+    release();
+}
+
+void CFrame::tearDown() {
+    if (closed) return;
+    closed = true;
+    open = false;
     if (modalView) removeChild(modalView, false);
     platform->restoreCursor();
     if (dropActive && platform->window()) {
@@ -74,9 +101,6 @@ CFrame::~CFrame() {
     platform->uninitialiseDragService();
     platform->releaseBackBuffer();
     platform->destroyWindow();
-    releaseGraphicsLibrary();
-    delete platform;
-    platform = nullptr;
 }
 
 bool CFrame::isOpen() const { return open; }
@@ -129,11 +153,21 @@ bool CFrame::setModalView(CView* view) {
 CView* CFrame::getModalView() const { return modalView; }
 
 void CFrame::beginEdit(int32_t index) {
-    if (editorInterface) editorInterface->beginEdit(index);
+    if (!editorInterface) return;
+    // Recorded before the call: a host that closes the editor from inside
+    // it is still owed the end.
+    pendingEdits.push_back(index);
+    editorInterface->beginEdit(index);
 }
 
 void CFrame::endEdit(int32_t index) {
-    if (editorInterface) editorInterface->endEdit(index);
+    if (!editorInterface) return;
+    for (auto i = pendingEdits.rbegin(); i != pendingEdits.rend(); ++i)
+        if (*i == index) {
+            pendingEdits.erase(std::next(i).base());
+            break;
+        }
+    editorInterface->endEdit(index);
 }
 
 bool CFrame::mouseLocation(CPosition& where) { return platform->mouseLocation(where); }
@@ -235,7 +269,12 @@ PlatformWindow CFrame::getWindow() const { return platform->window(); }
 
 // ---- mouse -------------------------------------------------------------------
 
+void CFrame::endMouseGesture(CPosition where) {
+    if (mouseDownView) CViewContainer::mouseUp(where, 0);
+}
+
 MouseResult CFrame::mouseDown(CPosition where, int32_t buttons) {
+    endMouseGesture(where);
     mouseDownView = nullptr;
     if (focusView) setFocusView(nullptr);
     if (CView* hover = mouseOverView) {

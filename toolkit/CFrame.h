@@ -23,9 +23,32 @@
 //              focus, backwards with Shift (modifier 0x1).
 // Views removed from the tree (directly or with an ancestor) stop being the
 // modal, focus, hover or mouse-down target at once.
+//
+// A gesture always ends: a press while another view still holds the mouse
+// (its button-up never came: the capture went elsewhere, or a second button
+// went down) first gives that view its mouseUp. The window layer does the
+// same when the system takes the capture away (endMouseGesture).
+//
+// Lifetime. The editor creates the frame and ends it with close(), not
+// delete: close() takes down at once everything the host and the user can
+// see or reach (the window, the drop target, the views) and then gives up
+// the creator's reference. Whoever delivers an event into the frame (each
+// window layer for its messages, the drop target for its callbacks, the
+// editor base for host keys) holds a reference of its own for the length of
+// the event (ViewGuard), so a host that closes the editor from inside one of
+// the editor's own callbacks (begin-edit, automate, end-edit, idle) does not
+// pull the frame from under the handler that made the call: the object goes
+// when that handler has unwound. Views are held the same way by the routing
+// code while they handle an event.
+//
+// Edit gestures are counted: every beginEdit the frame passes to its editor
+// is matched by an endEdit. close() sends the end-edits still owed (latest
+// first) and detaches the editor, so views finishing a gesture afterwards
+// reach nobody.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "toolkit/CViewContainer.h"
 #include "toolkit/CursorType.h"
@@ -47,7 +70,16 @@ public:
     CFrame(const CRectangle& size, PlatformWindow parentWindow, EditorInterface* editor,
            FramePlatform* platform);
     CFrame(const CFrame&) = delete;
+    // Takes the frame down (as close() does) if close() did not.
     ~CFrame() override;
+
+    // Ends the frame for its editor (see Lifetime above). Later calls do
+    // nothing; the pointer must not be used by the caller afterwards.
+    void close();
+    // The mouse-down view, if any, gets mouseUp(where, no buttons) and is
+    // forgotten; where in frame coordinates.
+    void endMouseGesture(CPosition where);
+    bool isClosed() const { return closed; }
 
     virtual bool isOpen() const;
     // Repaints dirty views while open.
@@ -108,6 +140,8 @@ public:
     PlatformWindow getParentWindow() const;
     PlatformWindow getWindow() const;
     CView* getMouseOverView() const { return mouseOverView; }
+    // Parameter indices whose begin-edit has not been ended yet, oldest first.
+    const std::vector<int32_t>& openEdits() const { return pendingEdits; }
 
 protected:
     EditorInterface* editorInterface = nullptr;
@@ -118,10 +152,14 @@ protected:
     bool open = true;
     bool dropActive = false;
     bool tracking = false;
+    bool closed = false;
+    std::vector<int32_t> pendingEdits;
     FramePlatform* platform = nullptr;
 
 private:
     void construct(PlatformWindow parentWindow, FramePlatform* platform);
+    // Everything close() and the destructor take down; runs once.
+    void tearDown();
     void clearHover(CPosition where, int32_t buttons, bool convert);
 };
 

@@ -8,9 +8,16 @@
 // no real window and which tests drive with scripted input.
 //
 // The window procedure side (paint, button, move, wheel, leave messages, the
-// capture that follows a mouse-down answered with 1, the destroy message that
-// calls the frame's setOpen(false)) belongs to the implementation; the frame
-// only calls the operations below. Window handles are opaque pointers.
+// capture that follows a mouse-down answered with 1, the loss of that capture
+// that calls the frame's endMouseGesture, the destroy message that calls the
+// frame's setOpen(false)) belongs to the implementation; the frame only calls
+// the operations below. Window handles are opaque pointers.
+//
+// Every implementation holds the frame (ViewGuard) for the length of each
+// event it delivers: the editor may be closed from inside the event (see
+// CFrame's Lifetime), and the frame and this layer, which the frame owns,
+// must outlive the delivery. After such a close the layer touches nothing
+// of the frame and asks nothing of the gone window (no capture).
 #pragma once
 
 #include <cstdint>

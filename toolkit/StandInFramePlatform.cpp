@@ -3,6 +3,7 @@
 #include "toolkit/ButtonState.h"
 #include "toolkit/CDrawContext.h"
 #include "toolkit/CFrame.h"
+#include "toolkit/ViewGuard.h"
 
 namespace toolkit {
 
@@ -79,45 +80,68 @@ CDrawContext* StandInFramePlatform::makeDrawContext() {
     return new CDrawContext(boundFrame, surface, windowHandle);
 }
 
+// Each event below keeps the frame (and so this layer) alive until it has
+// been delivered, and touches no member after the frame may have gone.
 MouseResult StandInFramePlatform::pressButton(CPosition where, int32_t buttons, bool doubleClick) {
-    if (!boundFrame) return kMouseNotHandled;
+    CFrame* frame = boundFrame;
+    if (!frame) return kMouseNotHandled;
+    ViewGuard keep(frame);
     pointer = where;
     if (doubleClick) buttons |= kButtonDoubleClick;
-    const MouseResult result = boundFrame->mouseDown(where, buttons);
-    if (result == kMouseHandled) captured = true;
+    const MouseResult result = frame->mouseDown(where, buttons);
+    // A frame closed during the press has no window left to capture for.
+    if (result == kMouseHandled && windowHandle) captured = true;
     return result;
 }
 
 MouseResult StandInFramePlatform::releaseButton(CPosition where, int32_t buttons) {
-    if (!boundFrame) return kMouseNotHandled;
+    CFrame* frame = boundFrame;
+    if (!frame) return kMouseNotHandled;
+    ViewGuard keep(frame);
     pointer = where;
-    const MouseResult result = boundFrame->mouseUp(where, buttons);
+    const MouseResult result = frame->mouseUp(where, buttons);
     captured = false;
     return result;
 }
 
 MouseResult StandInFramePlatform::movePointer(CPosition where, int32_t buttons) {
-    if (!boundFrame) return kMouseNotHandled;
+    CFrame* frame = boundFrame;
+    if (!frame) return kMouseNotHandled;
+    ViewGuard keep(frame);
     pointer = where;
-    return boundFrame->mouseMoved(where, buttons);
+    return frame->mouseMoved(where, buttons);
 }
 
 bool StandInFramePlatform::turnWheel(CPosition where, int32_t delta, int32_t modifiers) {
-    if (!boundFrame) return false;
+    CFrame* frame = boundFrame;
+    if (!frame) return false;
+    ViewGuard keep(frame);
     const int32_t notches = delta / 120;
     const int32_t buttons = modifiers & (kModifierShift | kModifierControl | kModifierAlt);
-    return boundFrame->wheel(where, static_cast<float>(notches), buttons);
+    return frame->wheel(where, static_cast<float>(notches), buttons);
 }
 
 MouseResult StandInFramePlatform::leaveWindow() {
-    if (!boundFrame) return kMouseNotHandled;
-    return boundFrame->mouseExited(pointer, buttonState);
+    CFrame* frame = boundFrame;
+    if (!frame) return kMouseNotHandled;
+    ViewGuard keep(frame);
+    return frame->mouseExited(pointer, buttonState);
+}
+
+void StandInFramePlatform::loseCapture() {
+    CFrame* frame = boundFrame;
+    if (!frame) return;
+    ViewGuard keep(frame);
+    captured = false;
+    frame->endMouseGesture(pointer);
 }
 
 void StandInFramePlatform::paint(const CRectangle& update) {
-    if (!boundFrame) return;
+    CFrame* frame = boundFrame;
+    if (!frame) return;
+    ViewGuard keep(frame);
     CDrawContext* context = makeDrawContext();
-    boundFrame->drawInRect(context, update);
+    frame->drawInRect(context, update);
     context->release();
 }
 

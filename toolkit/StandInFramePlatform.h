@@ -13,6 +13,8 @@
 //   turnWheel       distance = delta / 120 (integer, toward zero), buttons
 //                   = the modifier bits only; frame.wheel
 //   leaveWindow     frame.mouseExited(pointer position, button state)
+//   loseCapture     the capture went to another window: the capture ends,
+//                   frame.endMouseGesture(pointer position)
 //   paint           a drawing context on the test's surface, then
 //                   frame.drawInRect(context, update)
 //   destroyBySystem the window vanished: frame.setOpen(false), no parent
@@ -21,6 +23,10 @@
 // is this object's address, opaque to everyone else. Drawing contexts get
 // `surface` as their device context and the window handle, so a test may
 // instead attach a surface to the window in the drawing backend.
+//
+// Each scripted event holds the frame while it is delivered, as the real
+// window procedure does, so a test may close the editor from inside it; the
+// test must not use this layer after the event that closed its frame.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +70,7 @@ public:
     MouseResult movePointer(CPosition where, int32_t buttons = 0);
     bool turnWheel(CPosition where, int32_t delta, int32_t modifiers = 0);
     MouseResult leaveWindow();
+    void loseCapture();
     void paint(const CRectangle& update);
     void destroyBySystem();
 

@@ -38,8 +38,7 @@ struct ReverbEngineProbe {
     static constexpr auto feedback2 = &ReverbEngine::feedback2;
     static constexpr auto controlCounter = &ReverbEngine::controlCounter;
 
+    // The unit's plain per-sample reference loop (ReverbEngineReference.cpp).
     static void processReference(ReverbEngine& e, const float* const* in, float* const* out,
-                                 int frames) {
-        if (frames > 0) e.processLiteral(in, out, frames);
-    }
+                                 int frames);
 };

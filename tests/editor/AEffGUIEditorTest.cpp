@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/editor/RecordingHost.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "toolkit/CFrame.h"
 #include "toolkit/CView.h"
 
@@ -176,7 +176,7 @@ TEST_F(EditorFixture, HostAnsweringIdleWithEditorIdleCausesNoNestedRepaint) {
 TEST_F(EditorFixture, IdleWithoutFrameDoesNothing) {
     editor->idle();
     editor->draw(nullptr);
-    toolkit::VstKeyCode key;
+    VstKeyCode key;
     EXPECT_FALSE(editor->onKeyDown(key));
     EXPECT_FALSE(editor->onKeyUp(key));
 }
@@ -192,7 +192,7 @@ TEST_F(EditorFixture, KeysAreHandledWhenTheFrameAnswersAboveZero) {
     for (const Case c : {Case{-1, false}, Case{0, false}, Case{1, true}, Case{5, true}}) {
         SCOPED_TRACE(c.viewAnswer);
         view->keyAnswer = c.viewAnswer;
-        toolkit::VstKeyCode key;
+        VstKeyCode key;
         key.virt = 13;
         EXPECT_EQ(editor->onKeyDown(key), c.handled);
         EXPECT_EQ(editor->onKeyUp(key), c.handled);

@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "tests/editor/RecordingHost.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "toolkit/CAnimKnob.h"
 #include "toolkit/CDrawContext.h"
 #include "toolkit/CFontDesc.h"
@@ -31,6 +32,14 @@ constexpr uint32_t kBackground = 0xFF302838;
 constexpr uint32_t kSwitchDown = 0xFF00FF00;  // upper half, value 0
 constexpr uint32_t kSwitchUp = 0xFFFF0000;    // lower half, any other value
 
+// The switch's left edge, where the edition has one.
+constexpr int32_t switchLeft() {
+    for (const Placement& p : kPlacements)
+        if (p.kind == ControlKind::Switch) return p.left;
+    return 0;
+}
+constexpr int32_t kSwitchLeft = switchLeft();
+
 #if defined(TOVRA_EDITION_VESK) && TOVRA_EDITION_VESK
 constexpr int32_t kWidth = 642;
 constexpr int32_t kMix = 13;
@@ -47,6 +56,11 @@ uint32_t stripColour(int32_t frame) { return 0xFF000000u | 0x100u * static_cast<
 CRectangle knobRect(int32_t left) { return CRectangle(left, kKnobTop, left + 40, kKnobTop + 40); }
 CRectangle displayRect(int32_t left) {
     return CRectangle(left + 2, kDisplayTop, left + 42, kDisplayBottom);
+}
+::VstKeyCode arrowUp() {
+    ::VstKeyCode k;
+    k.virt = 12;
+    return k;
 }
 CPosition centreOf(const CRectangle& r) {
     return CPosition((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -337,6 +351,161 @@ TEST_F(EditorTest, ForeignTagsAreIgnored) {
     stray.setTag(-1);
     editor->valueChanged(&stray);
     EXPECT_TRUE(host.requests.empty());
+}
+
+// A host that closes the editor (or closes and reopens it) from inside one of
+// the editor's own requests, at every request of every gesture: the gesture
+// unwinds in the old controls without touching freed ones (the sanitizer
+// build checks), every begin-edit still gets its end-edit, and the editor
+// opens and works again afterwards.
+TEST_F(EditorTest, HostClosingTheEditorInsideItsCallbacks) {
+    enum class Gesture { Drag, Wheel, ArrowKey, ResetClick, SwitchClick };
+    const struct {
+        Gesture gesture;
+        const char* name;
+    } gestures[] = {{Gesture::Drag, "drag"},
+                    {Gesture::Wheel, "wheel"},
+                    {Gesture::ArrowKey, "arrow key"},
+                    {Gesture::ResetClick, "control+click"},
+                    {Gesture::SwitchClick, "switch click"}};
+    const struct {
+        int32_t opcode;
+        const char* name;
+    } requests[] = {{audioMasterBeginEdit, "begin-edit"},
+                    {audioMasterAutomate, "automate"},
+                    {audioMasterEndEdit, "end-edit"},
+                    {audioMasterIdle, "idle"}};
+
+    const CPosition mix = centreOf(knobRect(mixPlacement().left));
+    auto input = [&]() -> StandInFramePlatform* {
+        return editor->frame ? static_cast<StandInFramePlatform*>(editor->frame->getPlatform())
+                             : nullptr;
+    };
+    for (const auto& g : gestures) {
+        if (g.gesture == Gesture::SwitchClick && !kHasSwitch) continue;
+        for (const auto& r : requests) {
+            // Only the switch asks for idle time during its gesture.
+            if (r.opcode == audioMasterIdle && g.gesture != Gesture::SwitchClick) continue;
+            for (const bool reopen : {false, true}) {
+                SCOPED_TRACE(std::string(g.name) + ", " + r.name + (reopen ? ", reopen" : ", close"));
+                editor->close();
+                effect->setParameter(kMix, 0.8f);
+                effect->setParameter(12, 0.0f);
+                open();
+                if (g.gesture == Gesture::ArrowKey) {  // the knob takes the focus first
+                    input()->pressButton(mix, kButtonLeft);
+                    input()->releaseButton(mix, kButtonLeft);
+                }
+                editor->setIdleSystem(nullptr);  // the switch's idle run is due at once
+                host.clear();
+                bool fired = false;
+                host.onRequest = [&](const HostRequest& request) {
+                    if (fired || request.opcode != r.opcode) return;
+                    fired = true;
+                    editor->close();
+                    if (reopen) editor->open(&parentWindow);
+                };
+                switch (g.gesture) {
+                    case Gesture::Drag:
+                        input()->pressButton(mix, kButtonLeft);
+                        for (int32_t d = 1; d <= 3 && input(); ++d)
+                            input()->movePointer(CPosition(mix.x, mix.y - d), kButtonLeft);
+                        if (input()) input()->releaseButton(CPosition(mix.x, mix.y - 3), kButtonLeft);
+                        break;
+                    case Gesture::Wheel:
+                        input()->turnWheel(mix, 120);
+                        break;
+                    case Gesture::ArrowKey: {
+                        ::VstKeyCode up = arrowUp();
+                        editor->onKeyDown(up);
+                        break;
+                    }
+                    case Gesture::ResetClick:
+                        input()->pressButton(mix, kButtonLeft | kModifierControl);
+                        if (input()) input()->releaseButton(mix, kButtonLeft | kModifierControl);
+                        break;
+                    case Gesture::SwitchClick: {
+                        const CPosition lever(kSwitchLeft + 6, kSwitchTop + 11);
+                        input()->pressButton(lever, kButtonLeft);
+                        if (input()) input()->releaseButton(lever, kButtonLeft);
+                        break;
+                    }
+                }
+                host.onRequest = nullptr;
+                EXPECT_TRUE(fired) << "the gesture never made that request";
+                EXPECT_EQ(editor->frame != nullptr, reopen);
+
+                // Every begin-edit is ended, and nothing is ended that was not begun.
+                std::map<int32_t, int32_t> depth;
+                for (const HostRequest& q : host.requests) {
+                    if (q.opcode == audioMasterBeginEdit) ++depth[q.index];
+                    if (q.opcode == audioMasterEndEdit) {
+                        EXPECT_GT(depth[q.index], 0) << "end-edit " << q.index << " without begin";
+                        --depth[q.index];
+                    }
+                }
+                for (const auto& entry : depth) EXPECT_EQ(entry.second, 0) << "parameter " << entry.first;
+
+                // A later open works like the first.
+                editor->close();
+                open();
+                host.clear();
+                input()->pressButton(mix, kButtonLeft);
+                input()->movePointer(CPosition(mix.x, mix.y - 2), kButtonLeft);
+                input()->releaseButton(CPosition(mix.x, mix.y - 2), kButtonLeft);
+                const std::vector<std::string> lines = host.lines();
+                ASSERT_EQ(lines.size(), 3u);
+                EXPECT_EQ(lines.front(), "begin-edit " + std::to_string(kMix));
+                EXPECT_EQ(lines.back(), "end-edit " + std::to_string(kMix));
+            }
+        }
+    }
+}
+
+// effEditOpen on an open editor closes the old frame first; its owed
+// end-edit reaches a host that answers it by opening the editor again. The
+// frame that opened inside must not be overwritten (it would never go: its
+// window, images and graphics library would stay for the process's life).
+TEST_F(EditorTest, OpenWhileOpenWhenTheHostReopensInsideTheOldFramesEndEdit) {
+    open();
+    window().pressButton(centreOf(knobRect(mixPlacement().left)), kButtonLeft);  // begin-edit owed
+    bool reopened = false;
+    host.onRequest = [&](const HostRequest& request) {
+        if (reopened || request.opcode != audioMasterEndEdit) return;
+        reopened = true;
+        editor->close();
+        editor->open(&parentWindow);
+    };
+    open();
+    host.onRequest = nullptr;
+    EXPECT_TRUE(reopened);
+    EXPECT_EQ(host.lines().back(), "end-edit " + std::to_string(kMix));
+    delete effect;  // closes the editor
+    effect = nullptr;
+    EXPECT_FALSE(RasterBackend::instance().isRunning()) << "a frame was left behind";
+}
+
+// The host calls that reach the editor in an order no well-behaved host
+// uses: close twice, open while open, idle and keys while closed, and the
+// host's window gone before close. None leaves a frame behind, and a later
+// open works.
+TEST_F(EditorTest, HostCallsOutOfOrder) {
+    ::VstKeyCode up = arrowUp();
+    editor->close();
+    editor->close();
+    editor->idle();
+    EXPECT_FALSE(editor->onKeyDown(up));
+    open();
+    open();
+    window().destroyBySystem();
+    editor->idle();
+    editor->onKeyDown(up);
+    editor->close();
+    editor->close();
+    EXPECT_EQ(editor->frame, nullptr);
+    open();
+    EXPECT_TRUE(editor->frame->isOpen());
+    EXPECT_EQ(window().windowsCreated, 1);
 }
 
 TEST_F(EditorTest, OpenAndCloseManyTimesAndDestroyWhileOpen) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/AEffEditor.h"
+#include "host/AEffEditor.h"
 #include "host/AudioEffectX.h"
 
 class TestEffect : public AudioEffectX {
@@ -146,12 +146,12 @@ public:
     }
     void close() override { reached.push_back("close"); }
     void idle() override { reached.push_back("idle"); }
-    bool onKeyDown(toolkit::VstKeyCode& key) override {
+    bool onKeyDown(VstKeyCode& key) override {
         reached.push_back("onKeyDown");
         lastKey = key;
         return answer;
     }
-    bool onKeyUp(toolkit::VstKeyCode& key) override {
+    bool onKeyUp(VstKeyCode& key) override {
         reached.push_back("onKeyUp");
         lastKey = key;
         return answer;
@@ -164,7 +164,7 @@ public:
 
     ERect rect;
     bool answer = true;
-    toolkit::VstKeyCode lastKey;
+    VstKeyCode lastKey;
     int32_t knobMode = -100;
     std::vector<std::string> reached;
 

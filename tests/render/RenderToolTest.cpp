@@ -112,6 +112,9 @@ TEST(RenderParameters, NamesAsHostsShowThemWithUnitSuffixes) {
     EXPECT_EQ(vesk->parameterKey(2), "Decay.1");
     EXPECT_EQ(vesk->parameterKey(13), "Mix");
     EXPECT_EQ(brin->parameterKey(1), "Decay");
+    EXPECT_EQ(vesk->parameterDescription(7), "Reverb 2 decay");
+    EXPECT_EQ(brin->parameterDescription(5), "Dry/wet mix");
+    EXPECT_EQ(brin->parameterDescription(6), "");
 }
 
 // ------------------------------------------------------- the program itself

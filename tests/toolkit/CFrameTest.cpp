@@ -9,7 +9,7 @@ namespace toolkit {
 namespace {
 
 // One scripted input step and what it must produce.
-enum class Do { Move, Press, Release, Leave };
+enum class Do { Move, Press, Release, Leave, LoseCapture };
 struct Step {
     Do action;
     CPosition where;
@@ -31,6 +31,11 @@ void runScript(FrameRig& rig, const std::vector<Step>& steps) {
             case Do::Leave:
                 rig.platform->pointer = s.where;
                 r = rig.platform->leaveWindow();
+                break;
+            case Do::LoseCapture:
+                rig.platform->pointer = s.where;
+                rig.platform->loseCapture();
+                r = s.result;  // answers nothing
                 break;
         }
         EXPECT_EQ(r, s.result);
@@ -99,6 +104,26 @@ TEST(CFrame, ANotHandledPressIsNotCapturedAndItsReleaseReachesNoView) {
     rig.platform->pressButton(CPosition(20, 20), kButtonLeft);
     EXPECT_TRUE(rig.platform->captured);
     rig.platform->releaseButton(CPosition(20, 20), kButtonLeft);
+    EXPECT_FALSE(rig.platform->captured);
+}
+
+// A gesture whose button-up will never come still ends: the view holding
+// the mouse gets its mouseUp before a second press lands, or when the system
+// takes the capture away. Without it a knob's begin-edit stays open.
+TEST(CFrame, AGestureEndsWhenItsReleaseCannotCome) {
+    Layout rig;
+    runScript(rig, {
+        {Do::Press, {20, 20}, kButtonLeft, kMouseHandled, "A:down(20,20)"},
+        // Another button goes down before the first came up.
+        {Do::Press, {115, 15}, kButtonLeft | kButtonRight, kMouseHandled, "A:up(115,15) B:down(15,15)"},
+        {Do::Move, {116, 16}, kButtonRight, kMouseHandled, "B:moved(16,16)"},
+        // The capture goes elsewhere: the release happens at the pointer.
+        {Do::LoseCapture, {300, 40}, 0, kMouseHandled, "B:up(200,40)"},
+        {Do::Move, {301, 40}, kButtonRight, kMouseNotHandled, ""},
+        {Do::Release, {301, 40}, 0, kMouseNotHandled, ""},
+        // Losing a capture the frame does not hold is no event.
+        {Do::LoseCapture, {20, 20}, 0, kMouseHandled, ""},
+    });
     EXPECT_FALSE(rig.platform->captured);
 }
 
@@ -614,6 +639,59 @@ TEST(CFrame, EditorInterfaceForwarding) {
     EXPECT_EQ(where, CPosition(3, 4));
     EXPECT_EQ(bare.frame->mouseButtons(), kButtonLeft | kModifierAlt);
     EXPECT_EQ(bare.frame->clone(), nullptr);
+}
+
+// close() from inside a handler (the host closing the editor in one of its
+// callbacks): the window, drop target and views go at once, the frame object
+// only when the event has been delivered; the end-edits still owed reach the
+// editor after the views are gone, latest first; nothing reaches it later.
+TEST(CFrame, CloseInsideAnEventEndsTheFrameWhenTheEventIsDone) {
+    struct CountedFrame : CFrame {
+        CountedFrame(StandInFramePlatform* p, EditorInterface* e, int& gone, char& host)
+            : CFrame(CRectangle(0, 0, 200, 100), &host, e, p), deleted(gone) {}
+        ~CountedFrame() override { ++deleted; }
+        int& deleted;
+    };
+    struct Case {
+        const char* label;
+        void (*drive)(StandInFramePlatform&);
+    } cases[] = {
+        {"press", [](StandInFramePlatform& p) { p.pressButton(CPosition(20, 20), kButtonLeft); }},
+        {"hover", [](StandInFramePlatform& p) { p.movePointer(CPosition(20, 20)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ProbeEditor editor;
+        EventLog log;
+        char host = 0;
+        int frameGone = 0;
+        int viewGone = 0;
+        auto* platform = new StandInFramePlatform();
+        auto* frame = new CountedFrame(platform, &editor, frameGone, host);
+        auto* a = new ProbeView("A", CRectangle(10, 10, 50, 50), log);
+        a->destroyed = &viewGone;
+        frame->addChild(a);
+        bool windowGoneInside = false;
+        const ProbeView::Hook closeInside = [&](ProbeView& self) {
+            CFrame* f = self.getFrame();
+            f->beginEdit(4);
+            f->beginEdit(9);
+            f->endEdit(4);
+            f->close();
+            windowGoneInside = platform->window() == nullptr && !platform->dropRegistered;
+            EXPECT_EQ(frameGone, 0) << "deleted under the running handler";
+            EXPECT_EQ(self.getFrame(), nullptr) << "the view is detached, not yet deleted";
+            EXPECT_EQ(viewGone, 0);
+        };
+        a->onMouseDown = closeInside;
+        a->onMouseEntered = closeInside;
+        c.drive(*platform);
+        EXPECT_TRUE(windowGoneInside);
+        EXPECT_EQ(frameGone, 1);
+        EXPECT_EQ(viewGone, 1);
+        EXPECT_EQ(editor.edits, (std::vector<int32_t>{4, 9, -5, -10}));
+        EXPECT_EQ(log.joined(), std::string("A:") + (c.label[0] == 'p' ? "down(20,20)" : "entered(20,20)"));
+    }
 }
 
 TEST(CFrame, InvalidateAndMarkDirtyIn) {

@@ -33,10 +33,13 @@ std::string folded(const std::string& s) {
 
 std::unique_ptr<EffectHost> EffectHost::create(const std::string& edition, std::string& error) {
     AudioEffect* effect = nullptr;
+    const edition_model::ParameterRow* rows = nullptr;
     if (edition == "vesk") {
         effect = tovra_vesk::newKvEffect(hostCallback);
+        rows = tovra_vesk::edition::kParameters;
     } else if (edition == "brin") {
         effect = tovra_brin::newKvEffect(hostCallback);
+        rows = tovra_brin::edition::kParameters;
     } else {
         error = "unknown edition '" + edition + "' (use vesk or brin)";
         return nullptr;
@@ -45,7 +48,7 @@ std::unique_ptr<EffectHost> EffectHost::create(const std::string& edition, std::
         error = "not enough memory for the effect";
         return nullptr;
     }
-    std::unique_ptr<EffectHost> host(new EffectHost(effect->getEffectRecord()));
+    std::unique_ptr<EffectHost> host(new EffectHost(effect->getEffectRecord(), rows));
     host->dispatch(effOpen);
     return host;
 }
@@ -83,6 +86,10 @@ std::string EffectHost::parameterDisplay(int index) const {
 
 float EffectHost::parameterValue(int index) const {
     return record->getParameter(record, index);
+}
+
+std::string EffectHost::parameterDescription(int index) const {
+    return index >= 0 && index < parameterCount() ? rows[index].longName : "";
 }
 
 std::string EffectHost::parameterKey(int index) const {

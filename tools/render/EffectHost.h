@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "effect/Edition.h"
 #include "host/AEffect.h"
 
 class AudioEffect;
@@ -29,6 +30,8 @@ public:
     std::string parameterName(int index) const;     // as hosts show it
     std::string parameterDisplay(int index) const;  // as hosts show it
     float parameterValue(int index) const;
+    // What the edition's table says a parameter is ("Reverb 2 decay").
+    std::string parameterDescription(int index) const;
 
     // The --set key a user types for a parameter: its name, with a unit
     // suffix (".1", ".2") when two parameters share it.
@@ -47,11 +50,13 @@ public:
     void process(float** inputs, float** outputs, int frames);
 
 private:
-    explicit EffectHost(AEffect* record) : record(record) {}
+    EffectHost(AEffect* record, const edition_model::ParameterRow* rows)
+        : record(record), rows(rows) {}
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                        void* ptr = nullptr, float opt = 0.0f) const;
 
     AEffect* record;
+    const edition_model::ParameterRow* rows;  // the edition's table, numParams rows
     bool running = false;
 };
 

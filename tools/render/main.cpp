@@ -25,12 +25,12 @@ int fail(int code, const std::string& message) {
 
 void listParameters(const render::EffectHost& host) {
     std::printf("%s: %d parameters\n", host.effectName().c_str(), host.parameterCount());
-    std::printf("  %-5s %-12s %-10s %-9s %s\n", "index", "--set name", "host name", "default",
-                "display");
+    std::printf("  %-5s %-12s %-10s %-9s %-9s %s\n", "index", "--set name", "host name",
+                "default", "display", "what it is");
     for (int i = 0; i < host.parameterCount(); ++i) {
-        std::printf("  %-5d %-12s %-10s %-9g %s\n", i, host.parameterKey(i).c_str(),
+        std::printf("  %-5d %-12s %-10s %-9g %-9s %s\n", i, host.parameterKey(i).c_str(),
                     ("\"" + host.parameterName(i) + "\"").c_str(), host.parameterValue(i),
-                    host.parameterDisplay(i).c_str());
+                    host.parameterDisplay(i).c_str(), host.parameterDescription(i).c_str());
     }
 }
 

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/ERect.h"
+#include "host/ERect.h"
 #include "host/Opcodes.h"
 #include "tools/vsthost/Commands.h"
 

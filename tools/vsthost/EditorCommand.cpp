@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/ERect.h"
 #include "host/AEffect.h"
+#include "host/ERect.h"
 #include "host/Opcodes.h"
 #include "tools/vsthost/PngWriter.h"
 

@@ -3,6 +3,7 @@
 #include "toolkit/platform/win32/CDropTarget.h"
 
 #include "toolkit/CFrame.h"
+#include "toolkit/ViewGuard.h"
 #include "toolkit/platform/win32/DropEffect.h"
 #include "toolkit/platform/win32/WinDragContainer.h"
 
@@ -27,8 +28,9 @@ CPosition pointer(CFrame* frame) {
     return where;
 }
 
-void answerEffect(DWORD* effect) {
-    if (effect) *effect = win32::chooseDropEffect(*effect);
+// A target whose frame went away during the call accepts nothing.
+void answerEffect(DWORD* effect, bool hasFrame) {
+    if (effect) *effect = hasFrame ? win32::chooseDropEffect(*effect) : DROPEFFECT_NONE;
 }
 
 }  // namespace
@@ -65,46 +67,76 @@ HRESULT STDMETHODCALLTYPE CDropTarget::DragEnter(IDataObject* data, DWORD, POINT
         if (effect) *effect = DROPEFFECT_NONE;
         return S_OK;
     }
+    CFrame* target = frame;
+    ViewGuard keep(target);
     // A DragEnter without DragLeave replaces the stale payload.
     clearCurrent();
     current = new WinDragContainer(data);
     currentOwner = this;
     CDragContainer* payload = current;
     payload->retain();  // the frame's views may end the drag from inside
-    frame->dragEnter(payload, pointer(frame));
+    target->dragEnter(payload, pointer(target));
     payload->release();
-    answerEffect(effect);
+    answerEffect(effect, frame != nullptr);
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CDropTarget::DragOver(DWORD, POINTL, DWORD* effect) {
-    if (!current || !frame) return S_OK;
+    if (!frame) {
+        if (effect) *effect = DROPEFFECT_NONE;
+        return S_OK;
+    }
+    if (!current || currentOwner != this) return S_OK;
+    CFrame* target = frame;
+    ViewGuard keep(target);
     CDragContainer* payload = current;
     payload->retain();
-    frame->dragMove(payload, pointer(frame));
+    target->dragMove(payload, pointer(target));
     payload->release();
-    answerEffect(effect);
+    answerEffect(effect, frame != nullptr);
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CDropTarget::DragLeave() {
-    if (!current || !frame) return S_OK;
+    if (!frame || !current || currentOwner != this) return S_OK;
+    CFrame* target = frame;
+    ViewGuard keep(target);
     CDragContainer* payload = current;
     payload->retain();
-    frame->dragLeave(payload, pointer(frame));
+    target->dragLeave(payload, pointer(target));
     payload->release();
-    endDrag();
+    if (currentOwner == this) endDrag();
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CDropTarget::Drop(IDataObject*, DWORD, POINTL, DWORD*) {
-    if (!current || !frame) return S_OK;
+HRESULT STDMETHODCALLTYPE CDropTarget::Drop(IDataObject*, DWORD, POINTL, DWORD* effect) {
+    if (!frame) {
+        if (effect) *effect = DROPEFFECT_NONE;
+        return S_OK;
+    }
+    if (!current || currentOwner != this) return S_OK;
+    CFrame* target = frame;
+    ViewGuard keep(target);
     CDragContainer* payload = current;
     payload->retain();
-    frame->drop(payload, pointer(frame));
+    target->drop(payload, pointer(target));
     payload->release();
-    endDrag();
+    if (currentOwner == this) endDrag();
     return S_OK;
+}
+
+void CDropTarget::forgetFrame() {
+    CFrame* gone = frame;
+    frame = nullptr;
+    if (currentOwner != this) return;
+    // The views are told the drag left them while they still exist.
+    CDragContainer* payload = current;
+    if (gone && payload) {
+        payload->retain();
+        gone->dragLeave(payload, pointer(gone));
+        payload->release();
+    }
+    if (currentOwner == this) endDrag();
 }
 
 void CDropTarget::endDrag() { clearCurrent(); }

@@ -16,6 +16,7 @@
 #include "toolkit/CRgba.h"
 #include "toolkit/LibraryModule.h"
 #include "toolkit/MouseResult.h"
+#include "toolkit/ViewGuard.h"
 #include "toolkit/platform/win32/CDropTarget.h"
 #include "toolkit/platform/win32/MouseInput.h"
 #include "toolkit/platform/win32/WindowClass.h"
@@ -303,18 +304,25 @@ bool Win32FramePlatform::registerDropTarget() {
     if (!state.window || !boundFrame) return false;
     revokeDropTarget();
     auto* target = new CDropTarget(boundFrame);
-    // Hold a reference across the call: a successful registration keeps its
-    // own (the only one afterwards), a failed one leaves the target to us.
+    // Our own reference: the target must hear that its frame is gone even
+    // while the system's drag tracker still holds it.
     target->AddRef();
-    state.dropRegistered = RegisterDragDrop(state.window, target) == S_OK;
-    target->Release();
-    return state.dropRegistered;
+    if (RegisterDragDrop(state.window, target) != S_OK) {
+        target->forgetFrame();
+        target->Release();
+        return false;
+    }
+    state.dropTarget = target;
+    return true;
 }
 
 void Win32FramePlatform::revokeDropTarget() {
-    if (!state.dropRegistered) return;
-    state.dropRegistered = false;
+    CDropTarget* target = state.dropTarget;
+    if (!target) return;
+    state.dropTarget = nullptr;
     if (state.window) RevokeDragDrop(state.window);
+    target->forgetFrame();
+    target->Release();
 }
 
 CDrawContext* Win32FramePlatform::makeDrawContext() {
@@ -360,21 +368,33 @@ LRESULT CALLBACK Win32FramePlatform::windowProc(HWND window, UINT message, WPARA
                                                 LPARAM lParam) {
     CFrame* frame = frameOf(window);
     if (!frame) return DefWindowProcW(window, message, wParam, lParam);
+    // The editor may be closed while this message is handled; the frame and
+    // this layer (which it owns) stay until the message is done.
+    ViewGuard keep(frame);
     // Only frames of this window layer are stored in windows of this class.
     auto* layer = static_cast<Win32FramePlatform*>(frame->getPlatform());
+    bool defaultProcessing = false;
+    const LRESULT result = layer->handle(*frame, window, message, wParam, lParam, defaultProcessing);
+    // A window that went away meanwhile is not ours any more.
+    if (!defaultProcessing || layer->state.window != window) return result;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
 
+LRESULT Win32FramePlatform::handle(CFrame& frame, HWND window, UINT message, WPARAM wParam,
+                                   LPARAM lParam, bool& defaultProcessing) {
     switch (message) {
         case WM_DESTROY:
-            layer->windowDestroyed();
+            windowDestroyed();
             break;
         case WM_NCDESTROY:
             // Past this message the handle may name another window.
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            layer->state.window = nullptr;
-            break;
+            state.window = nullptr;
+            // Default processing still belongs to the window being destroyed.
+            return DefWindowProcW(window, message, wParam, lParam);
 
         case WM_PAINT:
-            return layer->paint(window);
+            return paint(window);
         case WM_ERASEBKGND:
             return 1;
 
@@ -390,7 +410,8 @@ LRESULT CALLBACK Win32FramePlatform::windowProc(HWND window, UINT message, WPARA
             if (message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK ||
                 message == WM_MBUTTONDBLCLK || message == WM_XBUTTONDBLCLK)
                 buttons |= kButtonDoubleClick;
-            if (frame->mouseDown(messagePosition(lParam), buttons) == kMouseHandled)
+            if (frame.mouseDown(messagePosition(lParam), buttons) == kMouseHandled &&
+                state.window == window)
                 SetCapture(window);
             return 0;
         }
@@ -398,11 +419,20 @@ LRESULT CALLBACK Win32FramePlatform::windowProc(HWND window, UINT message, WPARA
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
         case WM_XBUTTONUP:
-            frame->mouseUp(messagePosition(lParam), buttonsFromKeyState(wParam, keyDown(VK_MENU)));
-            ReleaseCapture();
+            frame.mouseUp(messagePosition(lParam), buttonsFromKeyState(wParam, keyDown(VK_MENU)));
+            // Unless the window went away meanwhile: the capture is not ours
+            // to release then.
+            if (state.window == window) ReleaseCapture();
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lParam) != window) {
+                CPosition where;
+                frame.mouseLocation(where);
+                frame.endMouseGesture(where);
+            }
             return 0;
         case WM_MOUSEMOVE:
-            frame->mouseMoved(messagePosition(lParam), buttonsFromKeyState(wParam, keyDown(VK_MENU)));
+            frame.mouseMoved(messagePosition(lParam), buttonsFromKeyState(wParam, keyDown(VK_MENU)));
             return 0;
         case WM_MOUSEWHEEL: {
             // The wheel message carries screen coordinates.
@@ -412,19 +442,20 @@ LRESULT CALLBACK Win32FramePlatform::windowProc(HWND window, UINT message, WPARA
             where.offset(-r.left, -r.top);
             const int32_t buttons =
                 modifierBits(keyDown(VK_SHIFT), keyDown(VK_CONTROL), keyDown(VK_MENU));
-            frame->wheel(where, wheelNotches(wParam), buttons);
+            frame.wheel(where, wheelNotches(wParam), buttons);
             break;
         }
         case WM_MOUSELEAVE: {
             CPosition where;
-            frame->mouseLocation(where);
-            frame->mouseExited(where, frame->mouseButtons());
+            frame.mouseLocation(where);
+            frame.mouseExited(where, frame.mouseButtons());
             return 0;
         }
         default:
             break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    defaultProcessing = true;
+    return 0;
 }
 
 }  // namespace win32

@@ -17,19 +17,34 @@
 //                     paints every pixel of its update rectangle).
 //   button down / double-click (left, right, middle, extra)
 //                     frame mouseDown(where, buttons [+ kButtonDoubleClick]);
-//                     an answer of kMouseHandled captures the mouse. 0.
+//                     an answer of kMouseHandled captures the mouse, unless
+//                     the window went away during the press. 0.
 //   button up         frame mouseUp, then the capture is released
-//                     unconditionally. 0.
+//                     unconditionally (unless the window went away during
+//                     the release). 0.
 //   WM_MOUSEMOVE      frame mouseMoved. 0.
 //   WM_MOUSEWHEEL     frame wheel(where, whole notches, modifiers), where =
 //                     screen position - window's screen top-left; then
 //                     default processing, so the host's windows see it too.
 //   WM_MOUSELEAVE     frame mouseExited(mouseLocation, mouseButtons). 0.
+//   WM_CAPTURECHANGED to another window (or none): frame
+//                     endMouseGesture(mouseLocation), so the drag that held
+//                     the capture ends with its end-edit even though its
+//                     button-up will go elsewhere. Our own release after a
+//                     button-up finds no gesture left. 0.
 //   WM_DESTROY        the frame is marked not open and forgets the host's
 //                     window; the drop target is revoked while the window
 //                     still exists. Then default processing.
 // Positions are client coordinates read as signed 16-bit values; buttons
 // come from the message's key-state word plus Alt from the key state.
+// Focus messages (WM_SETFOCUS, WM_KILLFOCUS) get default processing: a drag
+// goes on while the capture stays with the window.
+//
+// The frame is held (ViewGuard) for the length of every message, so a host
+// that closes the editor from inside a callback made during the message
+// (begin-edit, automate, end-edit, idle) only ends the frame once the
+// message is done. A message during which the window went away gets no
+// further processing: its handle may already name another window.
 //
 // Host, OS and wine quirks worked around:
 //  - The class name carries the module handle: two plug-in libraries in one
@@ -39,6 +54,11 @@
 //  - A host may destroy its window (and so ours) before closing the editor:
 //    afterwards the handle is never used again (handles are reused by the
 //    system), only the class use is given back.
+//  - OLE's drag tracker holds the drop target by its own reference for the
+//    whole drag, and may call it after the frame is gone (the host closed
+//    the editor during a drag). The layer keeps a reference too and, when
+//    the registration is revoked, tells the target its frame is gone
+//    (CDropTarget::forgetFrame) before letting go.
 //  - OLE initialisation may fail when the host made the thread a
 //    multithreaded apartment; only a successful one is balanced by
 //    OleUninitialize, so the host's own COM initialisation is never undone.
@@ -71,7 +91,7 @@ struct WindowState {
     COffscreenContext* backBuffer = nullptr;  // whole-frame buffer of older systems
     HCURSOR savedCursor = nullptr;     // the cursor showing before the first setCursor
     bool cursorSaved = false;
-    bool dropRegistered = false;       // a CDropTarget is registered for the window
+    CDropTarget* dropTarget = nullptr; // registered for the window; one reference held
     bool oleInitialised = false;       // OleInitialize succeeded and must be balanced
 };
 
@@ -119,6 +139,10 @@ public:
 
 private:
     LRESULT paint(HWND window);
+    // One message for `frame`, which the window procedure holds; sets
+    // defaultProcessing when the message is to get it afterwards.
+    LRESULT handle(CFrame& frame, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                   bool& defaultProcessing);
     void windowDestroyed();
 
     WindowState state;

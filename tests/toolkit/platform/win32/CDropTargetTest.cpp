@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DataObjectStub.h"
 #include "WindowTestSupport.h"
 #include "toolkit/platform/win32/DropEffect.h"
@@ -28,9 +30,24 @@ protected:
         target->Release();
         FrameFixture::TearDown();
     }
+    // Moves the real pointer. Wine also turns that into a mouse move for the
+    // window under it, delivered whenever the thread next looks at its
+    // messages; it is delivered here and its hover events dropped, so the
+    // probes show the drag's traffic only.
     void pointerAt(int x, int y) {
         const POINT p = toScreen(x, y);
         SetCursorPos(p.x, p.y);
+        pumpMessages();
+        for (ProbeView* v : {probe, other}) {
+            if (!v) continue;
+            auto& e = v->events;
+            e.erase(std::remove_if(e.begin(), e.end(),
+                                   [](const ProbeEvent& event) {
+                                       return event.kind == "entered" || event.kind == "exited" ||
+                                              event.kind == "moved";
+                                   }),
+                    e.end());
+        }
     }
 
     ProbeView* other = nullptr;
@@ -184,6 +201,83 @@ TEST_F(CDropTargetTest, FrameRegistersAndRevokesItsWindow) {
     EXPECT_EQ(RevokeDragDrop(w), S_OK);
     EXPECT_TRUE(frame->setDropActive(true));
     EXPECT_EQ(RegisterDragDrop(w, target), DRAGDROP_E_ALREADYREGISTERED);
+}
+
+// The system's drag tracker holds the window's registered target by a
+// reference of its own for the whole drag. When the frame goes mid-drag
+// (closed, closed and reopened in the same host window, or its window
+// destroyed with the host's), the views are told the drag left, the payload
+// is let go, and every later call answers DROPEFFECT_NONE without reaching
+// the old frame; the target goes with the tracker's last reference.
+TEST_F(CDropTargetTest, TheTrackersTargetOutlivesItsFrame) {
+    enum class Gone { Closed, ClosedAndReopened, HostWindowDestroyed };
+    for (Gone gone : {Gone::Closed, Gone::ClosedAndReopened, Gone::HostWindowDestroyed}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        other = nullptr;  // not used here, and gone with the first frame
+        if (!frame) {  // the previous case closed the fixture's frame
+            frame = new CFrame(CRectangle(0, 0, 200, 120), host->hwnd(), nullptr);
+            probe = new ProbeView(CRectangle(20, 10, 60, 50));
+            frame->addChild(probe);
+        }
+        auto* tracked = static_cast<IDropTarget*>(GetPropW(window(), L"OleDropTargetInterface"));
+        ASSERT_NE(tracked, nullptr);
+        tracked->AddRef();  // the tracker's own reference
+
+        DataObjectStub data;
+        data.offerFiles = true;
+        data.files = {L"C:\\one.wav"};
+        pointerAt(30, 20);
+        DWORD effect = DROPEFFECT_COPY;
+        ASSERT_EQ(tracked->DragEnter(&data, MK_LBUTTON, ignored, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+        ProbeView* seen = probe;
+        seen->retain();  // to read its events after its frame is gone
+
+        switch (gone) {
+            case Gone::Closed:
+                frame->close();
+                frame = nullptr;
+                break;
+            case Gone::ClosedAndReopened:
+                frame->close();
+                frame = new CFrame(CRectangle(0, 0, 200, 120), host->hwnd(), nullptr);
+                probe = new ProbeView(CRectangle(20, 10, 60, 50));
+                frame->addChild(probe);
+                break;
+            case Gone::HostWindowDestroyed:
+                DestroyWindow(host->hwnd());
+                pumpMessages();
+                break;
+        }
+        EXPECT_EQ(seen->kinds(), (std::vector<std::string>{"dragEnter", "dragLeave"}));
+        EXPECT_EQ(CDropTarget::currentDrag(), nullptr);
+        EXPECT_EQ(data.references(), 1u) << "the payload still holds the source's data";
+
+        effect = DROPEFFECT_COPY;
+        EXPECT_EQ(tracked->DragOver(MK_LBUTTON, ignored, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+        effect = DROPEFFECT_COPY;
+        EXPECT_EQ(tracked->Drop(&data, 0, ignored, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+        effect = DROPEFFECT_COPY;
+        EXPECT_EQ(tracked->DragEnter(&data, MK_LBUTTON, ignored, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+        EXPECT_EQ(tracked->DragLeave(), S_OK);
+        EXPECT_EQ(seen->kinds().size(), 2u) << "nothing reached the old views";
+        if (gone == Gone::ClosedAndReopened) {
+            EXPECT_TRUE(probe->events.empty()) << "nor the new frame's";
+        }
+        EXPECT_EQ(data.references(), 1u);
+        seen->release();
+
+        EXPECT_EQ(tracked->Release(), 0u) << "the tracker held the last reference";
+        if (gone == Gone::HostWindowDestroyed) {
+            delete frame;
+            frame = nullptr;
+            delete host;
+            host = new HostWindow(0, 0, 400, 300);
+        }
+    }
 }
 
 }  // namespace

@@ -169,6 +169,30 @@ TEST_F(Win32FramePlatformTest, DeclinedButtonDownIsNotCapturedAndUpStillReleases
     EXPECT_EQ(probe->kinds(), std::vector<std::string>{"down"});  // the release reached no view
 }
 
+// The capture taken by a drag goes to another window (the host's, another
+// application's): the drag ends there with the view's mouseUp, so its
+// end-edit is not left waiting for a button-up that will go elsewhere.
+TEST_F(Win32FramePlatformTest, LosingTheCaptureEndsTheDrag) {
+    // Only presses and releases are compared: wine may add a move of the real
+    // pointer when a window appears under it.
+    auto presses = [this] {
+        std::vector<std::string> out;
+        for (const std::string& k : probe->kinds())
+            if (k == "down" || k == "up") out.push_back(k);
+        return out;
+    };
+    send(WM_LBUTTONDOWN, MK_LBUTTON, mousePoint(30, 20));
+    ASSERT_EQ(GetCapture(), window());
+    ASSERT_EQ(frame->getMouseDownView(), probe);
+    HostWindow other(300, 0, 50, 50);
+    SetCapture(other.hwnd());
+    EXPECT_EQ(presses(), (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(frame->getMouseDownView(), nullptr);
+    ReleaseCapture();
+    send(WM_LBUTTONUP, 0, mousePoint(35, 25));
+    EXPECT_EQ(presses(), (std::vector<std::string>{"down", "up"})) << "the release reached no view";
+}
+
 TEST_F(Win32FramePlatformTest, MovesEnterAndLeaveViewsAndLeavingTheWindowExits) {
     send(WM_MOUSEMOVE, 0, mousePoint(30, 20));
     send(WM_MOUSEMOVE, 0, mousePoint(31, 21));
@@ -345,6 +369,34 @@ TEST(Win32FrameResize, MuchLargerParentStopsTheChainAndTheFrameKeepsItsSize) {
 }
 
 // ---- the host destroys its window first --------------------------------------
+
+// The host closes the editor from inside a press (one of its callbacks):
+// the window is gone when the press returns, nothing captures the mouse for
+// it, and the frame goes once the message is done.
+TEST(Win32FrameLifetime, ClosedFromInsideAPress) {
+    struct ClosingProbe : ProbeView {
+        explicit ClosingProbe(CFrame*& f) : ProbeView(CRectangle(0, 0, 50, 50)), owner(f) {}
+        MouseResult mouseDown(CPosition where, int32_t buttons) override {
+            ProbeView::mouseDown(where, buttons);
+            CFrame* closing = owner;
+            owner = nullptr;
+            closing->close();
+            return kMouseHandled;
+        }
+        CFrame*& owner;
+    };
+    const int32_t usesBefore = win32::windowClassUseCount();
+    HostWindow host(0, 0, 400, 300);
+    CFrame* frame = new CFrame(CRectangle(0, 0, 200, 120), host.hwnd(), nullptr);
+    frame->addChild(new ClosingProbe(frame));
+    HWND window = static_cast<HWND>(frame->getWindow());
+    EXPECT_EQ(SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, mousePoint(10, 10)), 0);
+    EXPECT_EQ(frame, nullptr);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(GetWindow(host.hwnd(), GW_CHILD), nullptr);
+    EXPECT_EQ(win32::windowClassUseCount(), usesBefore);
+}
 
 TEST(Win32FrameLifetime, HostDestroyingItsWindowClosesTheFrame) {
     const int32_t usesBefore = win32::windowClassUseCount();

@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "editor/ERect.h"
-#include "toolkit/VstKeyCode.h"
+#include "host/ERect.h"
+#include "host/VstKeyCode.h"
 
 class AudioEffect;
 
@@ -45,8 +45,8 @@ public:
     virtual bool isOpen() { return parentWindow != nullptr; }
     virtual void idle() {}
 
-    virtual bool onKeyDown(toolkit::VstKeyCode& /*key*/) { return false; }
-    virtual bool onKeyUp(toolkit::VstKeyCode& /*key*/) { return false; }
+    virtual bool onKeyDown(VstKeyCode& /*key*/) { return false; }
+    virtual bool onKeyUp(VstKeyCode& /*key*/) { return false; }
     virtual bool onWheel(float /*distance*/) { return false; }
 
     // mode 2 drags knobs linearly, any other value circularly.

@@ -1,7 +1,7 @@
-// Test doubles for the editor tests: a host callback that records the
-// requests an effect makes (automate, begin-edit, end-edit, idle), a small
-// effect that stores its parameters and mirrors them into its editor the way
-// the plug-in's effect does, and a window layer that needs no window system.
+// Test doubles for the editor tests: a small effect that stores its
+// parameters and mirrors them into its editor the way the plug-in's effect
+// does, talking to the recording host (tests/host/RecordingHost.h), and a
+// window layer that needs no window system.
 #pragma once
 
 #include <cstdint>
@@ -11,37 +11,10 @@
 
 #include "editor/AEffGUIEditor.h"
 #include "host/AudioEffectX.h"
+#include "tests/host/RecordingHost.h"
 #include "toolkit/FramePlatform.h"
 
 namespace editor_test {
-
-struct HostRequest {
-    int32_t opcode;
-    int32_t index;
-    float value;
-};
-
-// One host per test: install() makes it the target of callback().
-class RecordingHost {
-public:
-    RecordingHost() { current = this; }
-    ~RecordingHost() { current = nullptr; }
-
-    static VstIntPtr VSTCALLBACK callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                          VstIntPtr value, void* ptr, float opt);
-
-    // Requests other than the version query, in order.
-    std::vector<HostRequest> requests;
-    // Called for each audioMasterIdle, after it was recorded.
-    std::function<void()> onIdle;
-
-    // "automate 13 0.505", "begin-edit 13", "end-edit 13", "idle".
-    std::vector<std::string> lines() const;
-    void clear() { requests.clear(); }
-
-private:
-    static RecordingHost* current;
-};
 
 // Stores parameters and writes each change into the editor, as the plug-in
 // effect does.

@@ -1,0 +1,247 @@
+#include "tests/editor/stress/StressHost.h"
+
+#include <cstdio>
+
+#include "host/ERect.h"
+#include "host/Opcodes.h"
+#include "tests/editor/stress/AudioThread.h"
+
+namespace editor_stress {
+
+StressHost* StressHost::current = nullptr;
+
+namespace {
+
+const wchar_t* const kTopClass = L"TovraStressTop";
+const wchar_t* const kHostClass = L"TovraStressHost";
+
+void registerClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = kTopClass;
+    RegisterClassW(&wc);
+    wc.lpszClassName = kHostClass;
+    RegisterClassW(&wc);
+}
+
+}  // namespace
+
+const char* reentryName(Reentry what) {
+    switch (what) {
+        case Reentry::Close: return "close";
+        case Reentry::CloseAndOpen: return "close+open";
+        case Reentry::EditIdle: return "edit-idle";
+        case Reentry::DestroyWindow: return "destroy-window";
+    }
+    return "?";
+}
+
+StressHost::StressHost(AudioThread& a) : audio(a), uiThread(GetCurrentThreadId()) {
+    current = this;
+    registerClasses();
+    // One top-level window for the whole run: destroying top-level windows
+    // is slow under wine without a window manager; host windows are its
+    // children.
+    top = CreateWindowExW(0, kTopClass, L"stress host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                          800, 240, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+StressHost::~StressHost() {
+    destroyEffect();
+    if (host) DestroyWindow(host);
+    if (top) DestroyWindow(top);
+    if (library) FreeLibrary(library);
+    current = nullptr;
+}
+
+bool StressHost::load(const char* path) {
+    library = LoadLibraryA(path);
+    if (!library) return false;
+    using Entry = AEffect*(VSTCALLBACK*)(audioMasterCallback);
+    entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "VSTPluginMain")));
+    return entry != nullptr;
+}
+
+bool StressHost::createEffect() {
+    AudioThread::Pause pause(audio);
+    fx = entry(&StressHost::callback);
+    if (!fx || fx->magic != kEffectMagic) {
+        fx = nullptr;
+        return false;
+    }
+    sampleRate = 44100.0f;
+    blockSize = 512;
+    dispatch(effOpen);
+    dispatch(effSetSampleRate, 0, 0, nullptr, sampleRate);
+    dispatch(effSetBlockSize, 0, blockSize);
+    dispatch(effMainsChanged, 0, 1);
+    audio.setBlockSize(blockSize);
+    audio.start(fx);
+    return true;
+}
+
+void StressHost::destroyEffect() {
+    if (!fx) return;
+    disarm();
+    if (isOpen) closeEditor();
+    audio.stop();
+    dispatch(effMainsChanged, 0, 0);
+    dispatch(effClose);
+    fx = nullptr;
+}
+
+VstIntPtr StressHost::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                               float opt) {
+    return fx ? fx->dispatcher(fx, opcode, index, value, ptr, opt) : 0;
+}
+
+bool StressHost::ensureHostWindow() {
+    if (host && IsWindow(host)) return true;
+    ERect* rect = nullptr;
+    int32_t w = 642, h = 120;
+    if (dispatch(effEditGetRect, 0, 0, &rect) && rect) {
+        w = rect->right - rect->left;
+        h = rect->bottom - rect->top;
+    }
+    host = CreateWindowExW(0, kHostClass, L"editor", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                           w, h, top, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return host != nullptr;
+}
+
+VstIntPtr StressHost::openEditor() {
+    if (!ensureHostWindow()) return 0;
+    const VstIntPtr opened = dispatch(effEditOpen, 0, 0, host);
+    isOpen = true;
+    editorWindow();
+    return opened;
+}
+
+VstIntPtr StressHost::openEditorWithoutWindow() {
+    const VstIntPtr opened = dispatch(effEditOpen, 0, 0, nullptr);
+    isOpen = true;
+    return opened;
+}
+
+void StressHost::closeEditor() {
+    dispatch(effEditClose);
+    isOpen = false;
+}
+
+void StressHost::destroyHostWindow() {
+    editorWindow();
+    if (host) DestroyWindow(host);
+    host = nullptr;
+}
+
+HWND StressHost::editorWindow() {
+    HWND child = host ? GetWindow(host, GW_CHILD) : nullptr;
+    if (child) lastEditorWindow = child;
+    return lastEditorWindow;
+}
+
+void StressHost::suspendResume(bool resume) {
+    AudioThread::Pause pause(audio);
+    dispatch(effMainsChanged, 0, resume ? 1 : 0);
+}
+
+void StressHost::setSampleRate(float rate) {
+    AudioThread::Pause pause(audio);
+    sampleRate = rate;
+    dispatch(effSetSampleRate, 0, 0, nullptr, rate);
+}
+
+void StressHost::setBlockSize(int32_t frames) {
+    AudioThread::Pause pause(audio);
+    blockSize = frames;
+    dispatch(effSetBlockSize, 0, frames);
+    audio.setBlockSize(frames);
+}
+
+void StressHost::arm(VstInt32 opcode, Reentry what) {
+    armed = true;
+    armedOpcode = opcode;
+    armedReaction = what;
+}
+
+void StressHost::clearLedger() {
+    editDepth.clear();
+    ledgerErrors.clear();
+    requests = 0;
+}
+
+std::string StressHost::ledgerFault() const {
+    std::string fault;
+    for (const std::string& e : ledgerErrors) fault += (fault.empty() ? "" : "; ") + e;
+    for (const auto& d : editDepth)
+        if (d.second != 0) {
+            char text[80];
+            std::snprintf(text, sizeof text, "%d begin-edit %d without end-edit", d.second, d.first);
+            fault += (fault.empty() ? "" : "; ") + std::string(text);
+        }
+    return fault;
+}
+
+VstIntPtr VSTCALLBACK StressHost::callback(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr,
+                                           void*, float) {
+    if (opcode == audioMasterVersion) return 2400;
+    return current ? current->answer(opcode, index) : 0;
+}
+
+VstIntPtr StressHost::answer(VstInt32 opcode, VstInt32 index) {
+    switch (opcode) {
+        case audioMasterGetSampleRate: return static_cast<VstIntPtr>(sampleRate);
+        case audioMasterGetBlockSize: return blockSize;
+        case audioMasterBeginEdit:
+        case audioMasterEndEdit:
+        case audioMasterAutomate:
+        case audioMasterIdle: break;
+        default: return 0;
+    }
+    ++requests;
+    if (opcode == audioMasterBeginEdit) ++editDepth[index];
+    if (opcode == audioMasterEndEdit) {
+        if (editDepth[index] <= 0) {
+            if (ledgerErrors.size() < 4) {
+                char text[64];
+                std::snprintf(text, sizeof text, "end-edit %d without begin-edit", index);
+                ledgerErrors.emplace_back(text);
+            }
+        } else {
+            --editDepth[index];
+        }
+    }
+    reenter(opcode);
+    return opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit ? 1 : 0;
+}
+
+void StressHost::reenter(VstInt32 opcode) {
+    if (!armed || inReentry || GetCurrentThreadId() != uiThread) return;
+    if (armedOpcode != 0 && armedOpcode != opcode) return;
+    armed = false;
+    inReentry = true;
+    ++reentryCount;
+    switch (armedReaction) {
+        case Reentry::Close:
+            closeEditor();
+            break;
+        case Reentry::CloseAndOpen:
+            closeEditor();
+            openEditor();
+            break;
+        case Reentry::EditIdle:
+            dispatch(effEditIdle);
+            break;
+        case Reentry::DestroyWindow:
+            destroyHostWindow();
+            break;
+    }
+    inReentry = false;
+}
+
+}  // namespace editor_stress
