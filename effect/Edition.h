@@ -230,6 +230,18 @@ constexpr bool defaultsComplete(const ParameterRow (&)[N], const DefaultsStep (&
     return S == N + 2 * static_cast<std::size_t>(units);
 }
 
+// Every unit has a Decay: a reset gives it its Decay again, because the
+// tank's size depends on the sample rate.
+template <std::size_t N>
+constexpr bool everyUnitHasDecay(const ParameterRow (&rows)[N], int units) {
+    for (int u = 0; u < units; ++u) {
+        bool found = false;
+        for (const ParameterRow& r : rows) found = found || (r.unit == u && r.setting == Setting::Decay);
+        if (!found) return false;
+    }
+    return true;
+}
+
 // The parameter that drives a unit's setting, or -1.
 template <std::size_t N>
 constexpr VstInt32 parameterFor(const ParameterRow (&rows)[N], int unit, Setting setting) {
@@ -301,7 +313,8 @@ static_assert(indicesAgree(kParameters), "Vesk: a row's index is not its positio
 static_assert(namesFit(kParameters), "Vesk: a name does not fit its field");
 static_assert(symbolsUnique(kParameters), "Vesk: a symbol is not an identifier or not unique");
 static_assert(groupsContiguous(kParameters), "Vesk: a group too long or split");
-static_assert(eachSettingOnce(kParameters, kNumUnits), "Vesk: a setting driven twice or never");
+static_assert(eachSettingOnce(kParameters, kNumUnits), "Vesk: a setting driven twice");
+static_assert(everyUnitHasDecay(kParameters, kNumUnits), "Vesk: a unit without Decay");
 static_assert(controlsApart(kParameters), "Vesk: two controls in one place");
 static_assert(defaultsComplete(kParameters, kDefaultsOrder, kNumUnits),
               "Vesk: initialise misses a default or a unit's fixed settings");
@@ -350,7 +363,8 @@ static_assert(indicesAgree(kParameters), "Brin: a row's index is not its positio
 static_assert(namesFit(kParameters), "Brin: a name does not fit its field");
 static_assert(symbolsUnique(kParameters), "Brin: a symbol is not an identifier or not unique");
 static_assert(groupsContiguous(kParameters), "Brin: a group too long or split");
-static_assert(eachSettingOnce(kParameters, kNumUnits), "Brin: a setting driven twice or never");
+static_assert(eachSettingOnce(kParameters, kNumUnits), "Brin: a setting driven twice");
+static_assert(everyUnitHasDecay(kParameters, kNumUnits), "Brin: a unit without Decay");
 static_assert(controlsApart(kParameters), "Brin: two controls in one place");
 static_assert(defaultsComplete(kParameters, kDefaultsOrder, kNumUnits),
               "Brin: initialise misses a default or a unit's fixed settings");
