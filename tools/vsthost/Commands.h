@@ -10,7 +10,7 @@
 //   vsthost [--host-version N] [--quiet] dispatch DLL OPCODE [INDEX VALUE OPT]
 //           [--null-ptr]
 //   vsthost [--host-version N] [--quiet] dispatch DLL --batch FILE
-//   vsthost editor DLL ...              (see EditorCommand.h; Windows only)
+//   vsthost editor DLL ...              (see EditorCommand.h)
 //
 // DLL is the plug-in library: a Windows DLL for the Windows vsthost.exe
 // (32- or 64-bit, the same width as the DLL), a Linux shared library for the
