@@ -55,7 +55,8 @@ endfunction()
 
 function(tovra_add_linux_plugin edition output_name)
   set(target tovra_plugin_${edition})
-  add_library(${target} SHARED "${PROJECT_SOURCE_DIR}/host/PluginMain.cpp")
+  add_library(${target} SHARED "${PROJECT_SOURCE_DIR}/host/PluginMain.cpp"
+                                "${PROJECT_SOURCE_DIR}/host/LengthErrorAbort.cpp")
   string(TOUPPER ${edition} upper)
   target_compile_definitions(${target} PRIVATE TOVRA_EDITION_${upper}=1)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})

@@ -61,8 +61,12 @@ bool selectFont(cairo_t* cr, gfx::Font* font) {
 
 CairoBackend& CairoBackend::instance() {
     // Never destroyed: objects in static storage (the static fonts) may give
-    // back their handles while the process or library ends.
-    static CairoBackend* backend = new CairoBackend();
+    // back their handles while the process or library ends. Made on first
+    // use without a guarded static: the guard code of the C++ library the
+    // plug-in carries asks for a newer glibc than the plug-in needs, and
+    // everything here runs on the editor's thread.
+    static CairoBackend* backend;
+    if (!backend) backend = new CairoBackend();
     return *backend;
 }
 
@@ -194,7 +198,7 @@ gfx::Font* CairoBackend::createFont(const char* name, int32_t pixelSize, FontSty
     font->underline = style == FontStyle::Underline;
     FcChar8* family = nullptr;
     if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family)
-        font->family = reinterpret_cast<const char*>(family);
+        std::strncpy(font->family, reinterpret_cast<const char*>(family), sizeof font->family - 1);
     font->face = cairo_ft_font_face_create_for_pattern(match);
     FcPatternDestroy(match);
     if (cairo_font_face_status(font->face) != CAIRO_STATUS_SUCCESS) {

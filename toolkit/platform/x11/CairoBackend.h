@@ -31,7 +31,6 @@
 #include <cairo/cairo.h>
 
 #include <cstdint>
-#include <string>
 
 #include "toolkit/GraphicsBackend.h"
 
@@ -52,7 +51,7 @@ struct Font {
     cairo_font_face_t* face = nullptr;
     int32_t size = 0;
     bool underline = false;
-    std::string family;  // the family fontconfig matched
+    char family[64] = {};  // the family fontconfig matched, cut to fit
 };
 struct Image {
     cairo_surface_t* surface = nullptr;  // null: undecodable data
