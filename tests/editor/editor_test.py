@@ -333,6 +333,11 @@ def case_memory(r):
         before, after = memory(lines, start), memory(lines, end)
         check(before["private"] > 0 and before["working"] > 0, "no memory counters: %s" % before)
         for counter in before:
+            # A sanitized vsthost holds freed memory back on purpose (its
+            # quarantine); there the leak check at exit stands in for the
+            # byte counters.
+            if r.args.sanitized and counter in ("private", "working"):
+                continue
             growth = after[counter] - before[counter]
             allowed = 0 if counter == "fds" else limit
             check(growth <= allowed,
@@ -382,6 +387,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--platform", choices=("wine", "x11"), default="wine")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="vsthost and the plug-in are sanitizer builds")
     parser.add_argument("--vsthost", required=True)
     parser.add_argument("--dll", required=True)
     parser.add_argument("--edition", required=True, choices=sorted(EDITIONS))
