@@ -33,21 +33,13 @@ endfunction()
 function(tovra_add_windows_plugin edition output_name)
   set(target tovra_plugin_${edition})
   set(def "${PROJECT_SOURCE_DIR}/host/exports.def")
-  set(sources "${PROJECT_SOURCE_DIR}/host/PluginMain.cpp")
-  if(EXISTS "${PROJECT_SOURCE_DIR}/resources/${edition}.rc")
-    list(APPEND sources "${PROJECT_SOURCE_DIR}/resources/${edition}.rc")
-  endif()
-  add_library(${target} SHARED ${sources} ${def})
+  add_library(${target} SHARED "${PROJECT_SOURCE_DIR}/host/PluginMain.cpp"
+                                "${PROJECT_SOURCE_DIR}/resources/${edition}.rc" ${def})
   string(TOUPPER ${edition} upper)
   target_compile_definitions(${target} PRIVATE TOVRA_EDITION_${upper}=1)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  set(libs)
-  foreach(lib tovra_editor_${edition} tovra_effect_${edition} tovra_toolkit_platform
-              tovra_toolkit tovra_dsp tovra_host)
-    if(TARGET ${lib})
-      list(APPEND libs ${lib})
-    endif()
-  endforeach()
+  set(libs tovra_editor_${edition} tovra_effect_${edition} tovra_toolkit_platform tovra_toolkit
+           tovra_dsp tovra_host)
   # The effect, editor and toolkit refer to each other; let the linker rescan.
   target_link_libraries(${target} PRIVATE -Wl,--start-group ${libs} -Wl,--end-group)
   target_link_libraries(${target} PRIVATE gdiplus ole32 uuid shell32 user32 gdi32 kernel32)
@@ -62,13 +54,8 @@ function(tovra_add_linux_plugin edition output_name)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # The real window layer instead of the stand-ins the native tests use.
   set_target_properties(${target} PROPERTIES TOVRA_WINDOW_LAYER tovra_toolkit_x11)
-  set(libs)
-  foreach(lib tovra_editor_${edition} tovra_effect_${edition} tovra_toolkit_x11 tovra_toolkit
-              tovra_artwork_${edition} tovra_dsp tovra_host)
-    if(TARGET ${lib})
-      list(APPEND libs ${lib})
-    endif()
-  endforeach()
+  set(libs tovra_editor_${edition} tovra_effect_${edition} tovra_toolkit_x11 tovra_toolkit
+           tovra_artwork_${edition} tovra_dsp tovra_host)
   # The effect, editor and toolkit refer to each other; let the linker rescan.
   target_link_libraries(${target} PRIVATE -Wl,--start-group ${libs} -Wl,--end-group)
 
