@@ -196,6 +196,10 @@ void KvEffect::resetUnit(int unit) {
 
 void KvEffect::createEditor() {
 #if TOVRA_WITH_EDITOR
+    // A process with no window system to show it in (a Linux host without a
+    // display) gets the effect without an editor: the host then shows its
+    // own controls, as it would for any effect without one.
+    if (!AEffGUIEditor::windowSystemAvailable()) return;
     // Its construction attaches it (setEditor); without memory for it the
     // effect simply has no editor.
     new (std::nothrow) Editor(this);

@@ -2,10 +2,11 @@
 //                    [--idle-reenters]
 //
 // Loads a VST 2.4 effect library, opens its editor in a top-level window of
-// the editor's size and drives it like a host: effEditIdle about every 20 ms
-// while pumping the window messages, scripted input from the actions file,
-// screenshots of the window's pixels as PNG, then closes the editor and the
-// effect. Every request the effect makes of the host (automate, begin-edit,
+// the editor's size (a Win32 window, or an X11 window on the native build)
+// and drives it like a host: effEditIdle about every 20 ms while pumping the
+// host's events, scripted input from the actions file (each input event is
+// followed by one effEditIdle), screenshots of the window's pixels as PNG,
+// then closes the editor and the effect. Every request the effect makes of the host (automate, begin-edit,
 // end-edit, idle) is logged as one text line (stdout, or --log FILE).
 // --idle-reenters makes the host answer each idle request with effEditIdle,
 // as some hosts do.
@@ -26,10 +27,18 @@
 //   wait MS                pump and idle for MS milliseconds
 //   screenshot FILE.png    the editor window's pixels
 //   close / open           effEditClose / effEditOpen
+//   reopen                 effEditOpen while open; logs "reopen RESULT"
+//   open-null / open-bogus effEditOpen with no window / with the id of a
+//                          window that does not exist; logs "NAME RESULT"
+//   destroy-window         the host destroys its window (the editor's goes
+//                          with it) without closing the editor first
+//   windows                logs "windows N", the editor's windows in the host's
 //   cycle N                N times close and open again
 //   recreate N             N times: destroy the effect while its editor is
 //                          open, make a new one and open its editor
-//   memory                 logs "memory private=BYTES working=BYTES"
+//   memory                 logs "memory private=BYTES working=BYTES ..."
+//                          (Windows: gdi= user= objects; Linux: fds= open
+//                          file descriptors, which counts X connections)
 //   echo TEXT              logs TEXT
 //
 // Answers 0 on success, 1 when an action failed, 2 for a usage error.

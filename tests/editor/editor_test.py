@@ -1,12 +1,17 @@
 #!/usr/bin/python3
-"""Drives a plug-in DLL's editor through `vsthost editor` under wine and checks
-what a user and a host would see: the window's pixels (screenshots compared
-with the committed artwork) and the host requests the effect makes.
+"""Drives a plug-in's editor through `vsthost editor` and checks what a user
+and a host would see: the window's pixels (screenshots compared with the
+committed artwork) and the host requests the effect makes. The same cases
+run against the Windows DLLs under wine and against the Linux shared
+libraries on X11:
 
-    editor_wine_test.py CASE --vsthost EXE --dll DLL --edition vesk|brin
-                        --resources DIR --work DIR [--wine-run SCRIPT]
+    editor_test.py CASE --platform wine|x11 --vsthost EXE --dll LIB
+                   --edition vesk|brin --resources DIR --work DIR
+                   [--wine-run SCRIPT]
 
-CASE is one of: layout, automation, gestures, switch, reopen, memory.
+CASE is one of: layout, automation, gestures, switch, reopen, memory,
+badinput. With --platform x11 the script starts a private Xvfb for the case
+(xvfb.py); with wine it runs inside the display the caller provides.
 Needs Debian's /usr/bin/python3 with python3-pil.
 """
 
@@ -16,6 +21,8 @@ import subprocess
 import sys
 
 from PIL import Image
+
+from xvfb import XServer
 
 KNOB_TOP = 54
 DISPLAY_TOP, DISPLAY_BOTTOM = 99, 109
@@ -42,8 +49,9 @@ def check(condition, message):
 
 
 class Runner:
-    def __init__(self, args):
+    def __init__(self, args, env=None):
         self.args = args
+        self.env = env
         self.edition = EDITIONS[args.edition]
         os.makedirs(args.work, exist_ok=True)
         self.counter = 0
@@ -60,10 +68,12 @@ class Runner:
         log_file = self.path("log-%d.txt" % self.counter)
         with open(actions_file, "w") as f:
             f.write("\n".join(actions) + "\n")
-        command = [self.args.wine_run, self.args.vsthost, "editor", self.args.dll,
+        command = [self.args.vsthost, "editor", self.args.dll,
                    "--actions", actions_file, "--log", log_file] + list(extra)
+        if self.args.platform == "wine":
+            command.insert(0, self.args.wine_run)
         result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                timeout=540)
+                                timeout=540, env=self.env)
         lines = []
         if os.path.exists(log_file):
             with open(log_file) as f:
@@ -308,7 +318,9 @@ def memory(lines, label):
 
 def case_memory(r):
     """Opening and closing 200 times, and destroying the effect with its
-    editor open, keep the process's memory flat."""
+    editor open, keep the process's memory flat and leave nothing open (on
+    Linux every editor has an X connection of its own: the open file
+    descriptors must come back to where they were)."""
     lines = r.run([
         "cycle 20", "echo warm", "memory",
         "cycle 200", "echo cycled", "memory",
@@ -320,11 +332,44 @@ def case_memory(r):
     for start, end in (("warm", "cycled"), ("recreated-warm", "recreated")):
         before, after = memory(lines, start), memory(lines, end)
         check(before["private"] > 0 and before["working"] > 0, "no memory counters: %s" % before)
-        for counter in ("private", "working", "gdi", "user"):
+        for counter in before:
+            # A sanitized vsthost holds freed memory back on purpose (its
+            # quarantine); there the leak check at exit stands in for the
+            # byte counters.
+            if r.args.sanitized and counter in ("private", "working"):
+                continue
             growth = after[counter] - before[counter]
-            check(growth < limit, "%s grew by %d bytes from %s to %s" % (counter, growth, start, end))
+            allowed = 0 if counter == "fds" else limit
+            check(growth <= allowed,
+                  "%s grew by %d from %s to %s" % (counter, growth, start, end))
     check(any(line.startswith("recreate 100 children=1") for line in lines),
           "editor window missing after recreating")
+
+
+def case_badinput(r):
+    """effEditOpen without a window or with one that does not exist answers
+    0 and leaves nothing behind; open while open keeps one editor; a host
+    that destroys its window before effEditClose (with or without an idle in
+    between) can close and open the editor again, which draws as before."""
+    lines = r.run([
+        "wait 100", "screenshot " + r.shot("before"),
+        "close",
+        "open-null", "open-bogus", "windows",
+        "open", "reopen", "windows",
+        "destroy-window", "idle", "close",
+        "open", "windows",
+        "destroy-window", "close",
+        "open", "wait 100", "windows", "screenshot " + r.shot("after"),
+    ])
+    check("open-null 0" in lines, "open without a window: %s" % lines)
+    check("open-bogus 0" in lines, "open with a window that does not exist: %s" % lines)
+    check("reopen 1" in lines, "open while open: %s" % lines)
+    windows = [line for line in lines if line.startswith("windows ")]
+    check(windows == ["windows 0", "windows 1", "windows 1", "windows 1"],
+          "editor windows: %s" % windows)
+    check(lines.count("open 1 %d 120" % r.edition["width"]) == 4, "opens: %s" % lines)
+    check(r.changed_box(Image.open(r.shot("before")), Image.open(r.shot("after"))) is None,
+          "the editor draws differently after the host's window went")
 
 
 CASES = {
@@ -334,12 +379,16 @@ CASES = {
     "switch": case_switch,
     "reopen": case_reopen,
     "memory": case_memory,
+    "badinput": case_badinput,
 }
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--platform", choices=("wine", "x11"), default="wine")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="vsthost and the plug-in are sanitizer builds")
     parser.add_argument("--vsthost", required=True)
     parser.add_argument("--dll", required=True)
     parser.add_argument("--edition", required=True, choices=sorted(EDITIONS))
@@ -349,7 +398,11 @@ def main():
         os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "wine-run"))
     args = parser.parse_args()
     try:
-        CASES[args.case](Runner(args))
+        if args.platform == "x11":
+            with XServer() as server:
+                CASES[args.case](Runner(args, server.environment()))
+        else:
+            CASES[args.case](Runner(args))
     except Failure as failure:
         print("FAIL %s %s: %s" % (args.edition, args.case, failure))
         return 1
