@@ -5,10 +5,13 @@
 #
 #   Windows (32- and 64-bit): "<Output Name>.dll" with the editor, exporting
 #     VSTPluginMain and main through host/exports.def.
-#   Linux: "<Output Name>.so" without an editor (there is no Linux window
-#     layer yet), so the record's has-editor flag stays clear and the editor
-#     opcodes answer 0. It exports VSTPluginMain and main and nothing else,
-#     and carries its own copy of the C++ library, so a host's libstdc++ can
+#   Linux: "<Output Name>.so" with the editor on the X11 window layer and
+#     the Cairo backend (toolkit/platform/x11/) and the edition's artwork
+#     table; libX11, libcairo and fontconfig are linked dynamically (every
+#     Linux desktop has them). In a process without a display the effect has
+#     no editor (has-editor flag clear, editor opcodes answer 0) and works
+#     as before. It exports VSTPluginMain and main and nothing else, and
+#     carries its own copy of the C++ library, so a host's libstdc++ can
 #     neither clash with it nor be missing.
 # Both go to <build>/plugins/.
 function(tovra_add_plugin edition output_name)
@@ -30,21 +33,13 @@ endfunction()
 function(tovra_add_windows_plugin edition output_name)
   set(target tovra_plugin_${edition})
   set(def "${PROJECT_SOURCE_DIR}/host/exports.def")
-  set(sources "${PROJECT_SOURCE_DIR}/host/PluginMain.cpp")
-  if(EXISTS "${PROJECT_SOURCE_DIR}/resources/${edition}.rc")
-    list(APPEND sources "${PROJECT_SOURCE_DIR}/resources/${edition}.rc")
-  endif()
-  add_library(${target} SHARED ${sources} ${def})
+  add_library(${target} SHARED "${PROJECT_SOURCE_DIR}/host/PluginMain.cpp"
+                                "${PROJECT_SOURCE_DIR}/resources/${edition}.rc" ${def})
   string(TOUPPER ${edition} upper)
   target_compile_definitions(${target} PRIVATE TOVRA_EDITION_${upper}=1)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  set(libs)
-  foreach(lib tovra_editor_${edition} tovra_effect_${edition} tovra_toolkit_platform
-              tovra_toolkit tovra_dsp tovra_host)
-    if(TARGET ${lib})
-      list(APPEND libs ${lib})
-    endif()
-  endforeach()
+  set(libs tovra_editor_${edition} tovra_effect_${edition} tovra_toolkit_platform tovra_toolkit
+           tovra_dsp tovra_host)
   # The effect, editor and toolkit refer to each other; let the linker rescan.
   target_link_libraries(${target} PRIVATE -Wl,--start-group ${libs} -Wl,--end-group)
   target_link_libraries(${target} PRIVATE gdiplus ole32 uuid shell32 user32 gdi32 kernel32)
@@ -52,23 +47,16 @@ endfunction()
 
 function(tovra_add_linux_plugin edition output_name)
   set(target tovra_plugin_${edition})
-  # The effect without its editor: the edition's editor-free effect library
-  # and the factory compiled for it here.
-  add_library(${target} SHARED
-    "${PROJECT_SOURCE_DIR}/host/PluginMain.cpp"
-    "${PROJECT_SOURCE_DIR}/effect/CreateEffect.cpp")
+  add_library(${target} SHARED "${PROJECT_SOURCE_DIR}/host/PluginMain.cpp"
+                                "${PROJECT_SOURCE_DIR}/host/LengthErrorAbort.cpp")
   string(TOUPPER ${edition} upper)
   target_compile_definitions(${target} PRIVATE TOVRA_EDITION_${upper}=1)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  set(libs)
-  # The entry point hands the module handle to the toolkit when there is
-  # one; only that small part of the platform library is linked in.
-  foreach(lib tovra_effect_${edition}_headless tovra_toolkit_platform tovra_toolkit
-              tovra_dsp tovra_host)
-    if(TARGET ${lib})
-      list(APPEND libs ${lib})
-    endif()
-  endforeach()
+  # The real window layer instead of the stand-ins the native tests use.
+  set_target_properties(${target} PROPERTIES TOVRA_WINDOW_LAYER tovra_toolkit_x11)
+  set(libs tovra_editor_${edition} tovra_effect_${edition} tovra_toolkit_x11 tovra_toolkit
+           tovra_artwork_${edition} tovra_dsp tovra_host)
+  # The effect, editor and toolkit refer to each other; let the linker rescan.
   target_link_libraries(${target} PRIVATE -Wl,--start-group ${libs} -Wl,--end-group)
 
   # Everything but the two entry names is local to the library. `main` is

@@ -1059,9 +1059,13 @@ void ReverbEngine::processBlock(const float* const* inputs, float* const* output
         if (run.groups() && n >= kGroup) {
             // Stage 1 runs one group ahead of stage 2: each of the next
             // group's samples goes between two parts of this group's stage 2.
-            Sample g[kGroup], next[kGroup];
-            for (int k = 0; k < kGroup; ++k) run.readSample(k, g[k]);
+            // The two groups in flight take turns in these two slots.
+            Sample slots[2][kGroup];
+            int now = 0;
+            for (int k = 0; k < kGroup; ++k) run.readSample(k, slots[now][k]);
             for (; s + 2 * kGroup <= n; s += kGroup) {
+                const Sample(&g)[kGroup] = slots[now];
+                Sample(&next)[kGroup] = slots[now ^ 1];
                 typename Run::GroupWork w;
                 run.readSample(s + kGroup, next[0]);
                 run.finishGroupLate(s, g, w);
@@ -1071,9 +1075,9 @@ void ReverbEngine::processBlock(const float* const* inputs, float* const* output
                 run.finishGroupTank(s, w);
                 run.readSample(s + kGroup + 3, next[3]);
                 run.finishGroupOutput(s, w);
-                for (int k = 0; k < kGroup; ++k) g[k] = next[k];
+                now ^= 1;
             }
-            run.finishGroup(s, g);
+            run.finishGroup(s, slots[now]);
             s += kGroup;
         }
         for (; s < n; ++s) {
@@ -1130,10 +1134,16 @@ void ReverbEngine::processPairBlock(ReverbEngine& a, const float* const* inputsA
             // a's part of each stage 2 comes first: it reads a's input
             // samples before b's part writes them (b's outputs may be a's
             // inputs).
-            typename RunA::Sample ga[kGroup], nextA[kGroup];
-            typename RunB::Sample gb[kGroup], nextB[kGroup];
-            for (int k = 0; k < kGroup; ++k) runA.readSampleBeside(runB, k, ga[k], gb[k]);
+            typename RunA::Sample slotsA[2][kGroup];
+            typename RunB::Sample slotsB[2][kGroup];
+            int now = 0;
+            for (int k = 0; k < kGroup; ++k)
+                runA.readSampleBeside(runB, k, slotsA[now][k], slotsB[now][k]);
             for (; s + 2 * kGroup <= n; s += kGroup) {
+                const typename RunA::Sample(&ga)[kGroup] = slotsA[now];
+                const typename RunB::Sample(&gb)[kGroup] = slotsB[now];
+                typename RunA::Sample(&nextA)[kGroup] = slotsA[now ^ 1];
+                typename RunB::Sample(&nextB)[kGroup] = slotsB[now ^ 1];
                 typename RunA::GroupWork wa;
                 typename RunB::GroupWork wb;
                 runA.readSampleBeside(runB, s + kGroup, nextA[0], nextB[0]);
@@ -1148,13 +1158,10 @@ void ReverbEngine::processPairBlock(ReverbEngine& a, const float* const* inputsA
                 runA.readSampleBeside(runB, s + kGroup + 3, nextA[3], nextB[3]);
                 runA.finishGroupOutput(s, wa);
                 runB.finishGroupOutput(s, wb);
-                for (int k = 0; k < kGroup; ++k) {
-                    ga[k] = nextA[k];
-                    gb[k] = nextB[k];
-                }
+                now ^= 1;
             }
-            runA.finishGroup(s, ga);
-            runB.finishGroup(s, gb);
+            runA.finishGroup(s, slotsA[now]);
+            runB.finishGroup(s, slotsB[now]);
             s += kGroup;
         }
         for (; s < n; ++s) {

@@ -8,6 +8,7 @@
 #include "toolkit/CDrawContext.h"
 #include "toolkit/CFrame.h"
 #include "toolkit/DisplayScale.h"
+#include "toolkit/FramePlatform.h"
 #include "toolkit/ViewGuard.h"
 
 #ifdef _WIN32
@@ -192,6 +193,8 @@ void AEffGUIEditor::runIdleTasks() {
 int32_t AEffGUIEditor::getKnobMode() { return processKnobMode; }
 
 int32_t AEffGUIEditor::knobMode() { return processKnobMode; }
+
+bool AEffGUIEditor::windowSystemAvailable() { return toolkit::windowSystemAvailable(); }
 
 void AEffGUIEditor::beginEdit(int32_t index) {
     if (auto* extended = dynamic_cast<AudioEffectX*>(effect)) extended->beginEdit(index);

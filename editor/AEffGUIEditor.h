@@ -86,6 +86,9 @@ public:
 
     // The process-wide knob mode as the knobs read it.
     static int32_t knobMode();
+    // Whether an editor window can be shown in this process at all (on
+    // Linux: a display answers); an effect makes no editor otherwise.
+    static bool windowSystemAvailable();
 
     // Replaces the tick count, sleep and paint dispatch used by
     // runIdleTasks (null restores the system's; not owned). The next run is

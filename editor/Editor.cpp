@@ -46,6 +46,13 @@ bool Editor::open(void* window) {
 
     const CRectangle size(0, 0, backgroundImage->width(), backgroundImage->height());
     frame = new CFrame(size, window, this);
+    if (!frame->getWindow()) {
+        // No window (no parent given, a parent that does not exist, no
+        // display): an editor the user cannot see is not open. The host
+        // hears so and may try again.
+        close();
+        return false;
+    }
     frame->setBackground(backgroundImage);
 
     knobImage = new CBitmap(CResourceDescription(kKnobStripResource));

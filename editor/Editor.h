@@ -10,7 +10,9 @@
 // host); open may follow close any number of times and builds new controls
 // each time, also from inside one of the editor's own host callbacks. An
 // open while already open closes the old frame first; a close while closed
-// does nothing.
+// does nothing. open answers false, and leaves the editor closed, when no
+// window could be made in the host's window (none given, one that does not
+// exist, no display).
 //
 // Binding, in both directions:
 //   effect -> editor  setParameter(index, value) writes the value into the

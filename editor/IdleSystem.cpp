@@ -46,6 +46,10 @@ public:
 }  // namespace
 
 IdleSystem& IdleSystem::platform() {
-    static PlatformIdleSystem system;
-    return system;
+    // Made on first use, on the editor's thread, and never destroyed; not a
+    // guarded static, whose code in the C++ library the Linux plug-in
+    // carries would ask for a newer glibc than the plug-in needs.
+    static IdleSystem* system;
+    if (!system) system = new PlatformIdleSystem();
+    return *system;
 }

@@ -15,7 +15,8 @@
 //
 // Adding an edition: a namespace with its identity, its Parameter indices,
 // its kParameters rows and its kDefaultsOrder, a line in the selection at
-// the end, and its artwork (resources/make_artwork.py).
+// the end, its artwork (resources/make_artwork.py), and an entry in the LV2
+// bundle's list (lv2/Lv2Edition.h).
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,13 @@ struct ParameterRow {
     const char* name;      // what hosts show: at most 8 characters
     float defaultValue;
     const char* longName;  // for hosts that show more: at most 63 characters
+    // The name hosts address the parameter by when they do not go by index
+    // (an LV2 port's symbol): a C identifier, unique in the edition. Saved
+    // sessions refer to it, so it never changes once released.
+    const char* symbol;
+    // The group hosts may show the parameter in ("" for none), at most 23
+    // characters; a group's parameters are neighbours in the table.
+    const char* group;
     int unit;              // the unit it drives (0, 1, ...) or kWholeEffect
     Setting setting;
     Control control;
@@ -80,6 +88,7 @@ constexpr char kDefaultProgramName[] = "Default";
 // length has no terminating zero in its field.
 constexpr int kParameterNameLength = 8;
 constexpr int kLongNameLength = 63;
+constexpr int kGroupLength = 23;
 
 constexpr int length(const char* s) {
     int n = 0;
@@ -103,6 +112,74 @@ constexpr bool namesFit(const ParameterRow (&rows)[N]) {
             return false;
     return true;
 }
+
+constexpr bool sameText(const char* a, const char* b) {
+    int i = 0;
+    while (a[i] != '\0' && a[i] == b[i]) ++i;
+    return a[i] == b[i];
+}
+
+constexpr bool isSymbolCharacter(char c, bool first) {
+    return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (!first && c >= '0' && c <= '9');
+}
+
+constexpr bool isSymbol(const char* s) {
+    if (s[0] == '\0') return false;
+    for (int i = 0; s[i] != '\0'; ++i)
+        if (!isSymbolCharacter(s[i], i == 0)) return false;
+    return true;
+}
+
+template <std::size_t N>
+constexpr bool symbolsUnique(const ParameterRow (&rows)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!isSymbol(rows[i].symbol)) return false;
+        for (std::size_t j = i + 1; j < N; ++j)
+            if (sameText(rows[i].symbol, rows[j].symbol)) return false;
+    }
+    return true;
+}
+
+// Every group fits its field and is one run of neighbouring rows.
+template <std::size_t N>
+constexpr bool groupsContiguous(const ParameterRow (&rows)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (length(rows[i].group) > kGroupLength) return false;
+        if (rows[i].group[0] == '\0') continue;
+        const bool startsRun = i == 0 || !sameText(rows[i - 1].group, rows[i].group);
+        if (!startsRun) continue;
+        for (std::size_t j = 0; j < i; ++j)
+            if (sameText(rows[j].group, rows[i].group)) return false;  // a second run
+    }
+    return true;
+}
+
+// A parameter's group as hosts number them: 1, 2, ... in table order, 0 for
+// none.
+template <std::size_t N>
+constexpr int groupNumber(const ParameterRow (&rows)[N], VstInt32 index) {
+    if (rows[index].group[0] == '\0') return 0;
+    int number = 0;
+    for (VstInt32 i = 0; i <= index; ++i)
+        if (rows[i].group[0] != '\0' && (i == 0 || !sameText(rows[i - 1].group, rows[i].group)))
+            ++number;
+    return number;
+}
+
+// How many parameters share the group of this one (0 without a group).
+template <std::size_t N>
+constexpr int groupSize(const ParameterRow (&rows)[N], VstInt32 index) {
+    if (rows[index].group[0] == '\0') return 0;
+    int size = 0;
+    for (const ParameterRow& r : rows)
+        if (sameText(r.group, rows[index].group)) ++size;
+    return size;
+}
+
+// A parameter with two states, off (0) and on (1): the editor shows it as a
+// switch, and hosts are told so.
+constexpr bool isSwitch(const ParameterRow& row) { return row.control == Control::Switch; }
 
 // A unit's setting is driven by exactly one parameter; a setting of the
 // whole effect by at most one.
@@ -153,6 +230,18 @@ constexpr bool defaultsComplete(const ParameterRow (&)[N], const DefaultsStep (&
     return S == N + 2 * static_cast<std::size_t>(units);
 }
 
+// Every unit has a Decay: a reset gives it its Decay again, because the
+// tank's size depends on the sample rate.
+template <std::size_t N>
+constexpr bool everyUnitHasDecay(const ParameterRow (&rows)[N], int units) {
+    for (int u = 0; u < units; ++u) {
+        bool found = false;
+        for (const ParameterRow& r : rows) found = found || (r.unit == u && r.setting == Setting::Decay);
+        if (!found) return false;
+    }
+    return true;
+}
+
 // The parameter that drives a unit's setting, or -1.
 template <std::size_t N>
 constexpr VstInt32 parameterFor(const ParameterRow (&rows)[N], int unit, Setting setting) {
@@ -193,21 +282,23 @@ constexpr int kWhole = kWholeEffect;
 constexpr Control kKnob = Control::Knob;
 
 constexpr ParameterRow kParameters[kNumParameters] = {
-    // index         name        default  long name             unit    setting            control          left  caption
-    {kFirstLevel,  "First Lv", 1.0f, "Reverb 1 level",     0,      Setting::Level,    kKnob,           177, "LEVEL"},
-    {kPreDelay1,   "PreDelay", 0.0f, "Reverb 1 pre-delay", 0,      Setting::PreDelay, kKnob,           9,   "PRE"},
-    {kDecay1,      "Decay",    0.5f, "Reverb 1 decay",     0,      Setting::Decay,    kKnob,           54,  "DECAY"},
-    {kLowPass1,    "LowPass",  1.0f, "Reverb 1 low-pass",  0,      Setting::LowPass,  kKnob,           93,  "LPF"},
-    {kHighPass1,   "HighPass", 0.0f, "Reverb 1 high-pass", 0,      Setting::HighPass, kKnob,           135, "HPF"},
-    {kSecondLevel, "SecondLv", 1.0f, "Reverb 2 level",     1,      Setting::Level,    kKnob,           445, "LEVEL"},
-    {kPreDelay2,   "PreDelay", 0.0f, "Reverb 2 pre-delay", 1,      Setting::PreDelay, kKnob,           277, "PRE"},
-    {kDecay2,      "Decay",    0.5f, "Reverb 2 decay",     1,      Setting::Decay,    kKnob,           319, "DECAY"},
-    {kLowPass2,    "LowPass",  1.0f, "Reverb 2 low-pass",  1,      Setting::LowPass,  kKnob,           361, "LPF"},
-    {kHighPass2,   "HighPass", 0.0f, "Reverb 2 high-pass", 1,      Setting::HighPass, kKnob,           403, "HPF"},
-    {kPan1,        "Pan 1",    0.5f, "Reverb 1 pan",       0,      Setting::Pan,      kKnob,           219, "PAN"},
-    {kPan2,        "Pan 2",    0.5f, "Reverb 2 pan",       1,      Setting::Pan,      kKnob,           487, "PAN"},
-    {kStereo,      "Stereo",   0.0f, "Stereo split",       kWhole, Setting::Stereo,   Control::Switch, 554, "STEREO / MONO"},
-    {kMix,         "Mix",      0.5f, "Dry/wet mix",        kWhole, Setting::Mix,      kKnob,           586, "MIX"},
+    // index         name        default  long name             symbol         group       unit    setting            control          left  caption
+    {kFirstLevel,  "First Lv", 1.0f, "Reverb 1 level",     "level_1",     "Reverb 1", 0,      Setting::Level,    kKnob,           177, "LEVEL"},
+    {kPreDelay1,   "PreDelay", 0.0f, "Reverb 1 pre-delay", "pre_delay_1", "Reverb 1", 0,      Setting::PreDelay, kKnob,           9,   "PRE"},
+    {kDecay1,      "Decay",    0.5f, "Reverb 1 decay",     "decay_1",     "Reverb 1", 0,      Setting::Decay,    kKnob,           54,  "DECAY"},
+    {kLowPass1,    "LowPass",  1.0f, "Reverb 1 low-pass",  "low_pass_1",  "Reverb 1", 0,      Setting::LowPass,  kKnob,           93,  "LPF"},
+    {kHighPass1,   "HighPass", 0.0f, "Reverb 1 high-pass", "high_pass_1", "Reverb 1", 0,      Setting::HighPass, kKnob,           135, "HPF"},
+    {kSecondLevel, "SecondLv", 1.0f, "Reverb 2 level",     "level_2",     "Reverb 2", 1,      Setting::Level,    kKnob,           445, "LEVEL"},
+    {kPreDelay2,   "PreDelay", 0.0f, "Reverb 2 pre-delay", "pre_delay_2", "Reverb 2", 1,      Setting::PreDelay, kKnob,           277, "PRE"},
+    {kDecay2,      "Decay",    0.5f, "Reverb 2 decay",     "decay_2",     "Reverb 2", 1,      Setting::Decay,    kKnob,           319, "DECAY"},
+    {kLowPass2,    "LowPass",  1.0f, "Reverb 2 low-pass",  "low_pass_2",  "Reverb 2", 1,      Setting::LowPass,  kKnob,           361, "LPF"},
+    {kHighPass2,   "HighPass", 0.0f, "Reverb 2 high-pass", "high_pass_2", "Reverb 2", 1,      Setting::HighPass, kKnob,           403, "HPF"},
+    // The pans sit apart from their units' groups: hosts show a group as
+    // one run of neighbouring parameters.
+    {kPan1,        "Pan 1",    0.5f, "Reverb 1 pan",       "pan_1",       "",         0,      Setting::Pan,      kKnob,           219, "PAN"},
+    {kPan2,        "Pan 2",    0.5f, "Reverb 2 pan",       "pan_2",       "",         1,      Setting::Pan,      kKnob,           487, "PAN"},
+    {kStereo,      "Stereo",   0.0f, "Stereo split",       "stereo",      "",         kWhole, Setting::Stereo,   Control::Switch, 554, "STEREO / MONO"},
+    {kMix,         "Mix",      0.5f, "Dry/wet mix",        "mix",         "",         kWhole, Setting::Mix,      kKnob,           586, "MIX"},
 };
 
 constexpr DefaultsStep kDefaultsOrder[] = {
@@ -220,7 +311,10 @@ constexpr DefaultsStep kDefaultsOrder[] = {
 
 static_assert(indicesAgree(kParameters), "Vesk: a row's index is not its position");
 static_assert(namesFit(kParameters), "Vesk: a name does not fit its field");
-static_assert(eachSettingOnce(kParameters, kNumUnits), "Vesk: a setting driven twice or never");
+static_assert(symbolsUnique(kParameters), "Vesk: a symbol is not an identifier or not unique");
+static_assert(groupsContiguous(kParameters), "Vesk: a group too long or split");
+static_assert(eachSettingOnce(kParameters, kNumUnits), "Vesk: a setting driven twice");
+static_assert(everyUnitHasDecay(kParameters, kNumUnits), "Vesk: a unit without Decay");
 static_assert(controlsApart(kParameters), "Vesk: two controls in one place");
 static_assert(defaultsComplete(kParameters, kDefaultsOrder, kNumUnits),
               "Vesk: initialise misses a default or a unit's fixed settings");
@@ -251,13 +345,13 @@ enum Parameter : VstInt32 {
 constexpr Control kKnob = Control::Knob;
 
 constexpr ParameterRow kParameters[kNumParameters] = {
-    // index    name        default  long name     unit          setting            control  left  caption
-    {kPreDelay, "PreDelay", 0.0f, "Pre-delay",   0,            Setting::PreDelay, kKnob,   9,    "PRE"},
-    {kDecay,    "Decay",    0.5f, "Decay",       0,            Setting::Decay,    kKnob,   51,   "DECAY"},
-    {kLowPass,  "LowPass",  1.0f, "Low-pass",    0,            Setting::LowPass,  kKnob,   93,   "LPF"},
-    {kHighPass, "HighPass", 0.0f, "High-pass",   0,            Setting::HighPass, kKnob,   135,  "HPF"},
-    {kLevel,    "Level",    0.5f, "Reverb level", 0,           Setting::Level,    kKnob,   177,  "LEVEL"},
-    {kMix,      "Mix",      0.5f, "Dry/wet mix", kWholeEffect, Setting::Mix,      kKnob,   256,  "MIX"},
+    // index    name        default  long name      symbol       group  unit          setting            control  left  caption
+    {kPreDelay, "PreDelay", 0.0f, "Pre-delay",    "pre_delay", "",    0,            Setting::PreDelay, kKnob,   9,    "PRE"},
+    {kDecay,    "Decay",    0.5f, "Decay",        "decay",     "",    0,            Setting::Decay,    kKnob,   51,   "DECAY"},
+    {kLowPass,  "LowPass",  1.0f, "Low-pass",     "low_pass",  "",    0,            Setting::LowPass,  kKnob,   93,   "LPF"},
+    {kHighPass, "HighPass", 0.0f, "High-pass",    "high_pass", "",    0,            Setting::HighPass, kKnob,   135,  "HPF"},
+    {kLevel,    "Level",    0.5f, "Reverb level", "level",     "",    0,            Setting::Level,    kKnob,   177,  "LEVEL"},
+    {kMix,      "Mix",      0.5f, "Dry/wet mix",  "mix",       "",    kWholeEffect, Setting::Mix,      kKnob,   256,  "MIX"},
 };
 
 constexpr DefaultsStep kDefaultsOrder[] = {
@@ -267,7 +361,10 @@ constexpr DefaultsStep kDefaultsOrder[] = {
 
 static_assert(indicesAgree(kParameters), "Brin: a row's index is not its position");
 static_assert(namesFit(kParameters), "Brin: a name does not fit its field");
-static_assert(eachSettingOnce(kParameters, kNumUnits), "Brin: a setting driven twice or never");
+static_assert(symbolsUnique(kParameters), "Brin: a symbol is not an identifier or not unique");
+static_assert(groupsContiguous(kParameters), "Brin: a group too long or split");
+static_assert(eachSettingOnce(kParameters, kNumUnits), "Brin: a setting driven twice");
+static_assert(everyUnitHasDecay(kParameters, kNumUnits), "Brin: a unit without Decay");
 static_assert(controlsApart(kParameters), "Brin: two controls in one place");
 static_assert(defaultsComplete(kParameters, kDefaultsOrder, kNumUnits),
               "Brin: initialise misses a default or a unit's fixed settings");

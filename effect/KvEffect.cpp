@@ -8,6 +8,7 @@
 #include "effect/AppliedValue.h"
 #include "effect/FloatingPointState.h"
 #include "effect/ParameterMapping.h"
+#include "host/Opcodes.h"
 
 #if TOVRA_WITH_EDITOR
 #include "editor/AEffGUIEditor.h"
@@ -195,6 +196,10 @@ void KvEffect::resetUnit(int unit) {
 
 void KvEffect::createEditor() {
 #if TOVRA_WITH_EDITOR
+    // A process with no window system to show it in (a Linux host without a
+    // display) gets the effect without an editor: the host then shows its
+    // own controls, as it would for any effect without one.
+    if (!AEffGUIEditor::windowSystemAvailable()) return;
     // Its construction attaches it (setEditor); without memory for it the
     // effect simply has no editor.
     new (std::nothrow) Editor(this);
@@ -247,6 +252,32 @@ void KvEffect::getParameterName(VstInt32 index, char* text) {
         copyText(text, "    ", edition::kParameterNameLength);
     }
 }
+
+bool KvEffect::getParameterProperties(VstInt32 index, VstParameterProperties* p) {
+    if (!p || !edition::isParameter(index)) return false;
+    const edition::ParameterRow& row = edition::kParameters[index];
+    // Every field the flags do not announce stays zero. The short label too:
+    // the names fill all 8 bytes of it, with no room for the terminating
+    // zero, and hosts have them from effGetParamName anyway.
+    std::memset(p, 0, sizeof *p);
+    copyText(p->label, row.longName, kVstMaxLabelLen - 1);
+    if (edition::isSwitch(row)) {
+        p->flags |= kVstParameterIsSwitch | kVstParameterUsesIntegerMinMax;
+        p->minInteger = 0;
+        p->maxInteger = 1;
+    }
+    const int group = edition::groupNumber(edition::kParameters, index);
+    if (group != 0) {
+        p->flags |= kVstParameterSupportsDisplayCategory;
+        p->category = static_cast<VstInt16>(group);
+        p->numParametersInCategory =
+            static_cast<VstInt16>(edition::groupSize(edition::kParameters, index));
+        copyText(p->categoryLabel, row.group, kVstMaxCategLabelLen - 1);
+    }
+    return true;
+}
+
+VstInt32 KvEffect::getPlugCategory() { return kPlugCategRoomFx; }
 
 void KvEffect::setProgramName(char* name) {
     if (!name) return;

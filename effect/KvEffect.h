@@ -3,8 +3,8 @@
 // parameter drives and the order of the defaults all come from there.
 //
 // What a host sees of the effect: its identity, its parameter table with
-// names and eight-character value displays, one program "Default" and no
-// chunks; the parameter values are the effect's whole stored state. What it
+// names and eight-character value displays (and, for hosts that ask, long
+// names, the switch and the groups), one program "Default" and no chunks; the parameter values are the effect's whole stored state. What it
 // hears: processReplacing runs the reverb units (two in Vesk, one in Brin),
 // their output high-pass filters, the pans and the dry/wet mix.
 //
@@ -59,6 +59,12 @@ public:
 
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
+
+    // The long name, the switch and the group of a parameter, from the
+    // edition's table; false (the record untouched) outside the table.
+    bool getParameterProperties(VstInt32 index, VstParameterProperties* p) override;
+    // A reverb: the room-effect category.
+    VstInt32 getPlugCategory() override;
 
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;

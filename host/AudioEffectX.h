@@ -14,12 +14,12 @@
 #pragma once
 
 #include "host/AudioEffect.h"
+#include "host/ParameterProperties.h"
 #include "host/SpeakerArrangement.h"
 
 // Records of the protocol that this system passes along but never reads.
 struct VstEvents;
 struct VstPinProperties;
-struct VstParameterProperties;
 struct VstTimeInfo;
 struct VstVariableIo;
 struct VstOfflineTask;
@@ -45,6 +45,8 @@ public:
 
     virtual bool canBeAutomated(VstInt32 /*index*/) { return true; }
     virtual bool stringToParameter(VstInt32 /*index*/, char* /*text*/) { return false; }
+    // effGetParameterProperties: false leaves the host's record alone; an
+    // effect that answers true has filled it.
     virtual bool getParameterProperties(VstInt32 /*index*/, VstParameterProperties* /*p*/) {
         return false;
     }

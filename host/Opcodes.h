@@ -135,6 +135,10 @@ enum VstPlugCategory : VstInt32 {
     kPlugCategUnknown = 0,
     kPlugCategEffect = 1,
     kPlugCategSynth = 2,
+    kPlugCategAnalysis = 3,
+    kPlugCategMastering = 4,
+    kPlugCategSpacializer = 5,
+    kPlugCategRoomFx = 6,  // reverbs and other room simulations
 };
 
 // Buffer sizes of host texts, without their terminating zero: the effect

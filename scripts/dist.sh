@@ -2,7 +2,8 @@
 # Builds the plug-ins and packs one archive per platform into out/dist/:
 #   tovra-<version>-win32.zip            32-bit Windows DLLs
 #   tovra-<version>-win64.zip            64-bit Windows DLLs
-#   tovra-<version>-linux-x86_64.tar.gz  Linux x86_64 shared libraries
+#   tovra-<version>-linux-x86_64.tar.gz  Linux x86_64 shared libraries and
+#                                        the LV2 bundle tovra.lv2/
 # Each holds a folder tovra-<version>-<platform>/ with both editions and
 # INSTALL.txt (docs/INSTALL.txt, with CRLF line ends in the zips). The
 # version is the project's (top-level CMakeLists.txt). Archives are
@@ -43,6 +44,17 @@ pack() {
     fi
     install -m 0755 "$dir/plugins/$file" "$folder/$file"
   done
+  if [ "$suffix" = so ]; then
+    # The whole LV2 bundle: its library and every data file.
+    local bundle="$dir/tovra.lv2"
+    if [ ! -f "$bundle/tovra.so" ] || [ ! -f "$bundle/manifest.ttl" ]; then
+      echo "dist: the LV2 bundle $bundle is missing (build it with scripts/build.sh)" >&2
+      exit 1
+    fi
+    mkdir -p "$folder/tovra.lv2"
+    install -m 0755 "$bundle/tovra.so" "$folder/tovra.lv2/tovra.so"
+    install -m 0644 "$bundle"/*.ttl "$folder/tovra.lv2/"
+  fi
   sed -e "s|@VERSION@|$version|g" -e "s|@PLATFORM@|$description|g" \
       -e "s|@VESK@|$vesk|g" -e "s|@BRIN@|$brin|g" docs/INSTALL.txt > "$folder/INSTALL.txt"
   chmod 0644 "$folder/INSTALL.txt"

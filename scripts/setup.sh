@@ -9,6 +9,8 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64
   wine wine32 wine64 xvfb xauth fonts-liberation
   python3 python3-pil zip
+  libx11-dev libcairo2-dev libfontconfig-dev
+  lv2-dev sordi lilv-utils
 )
 
 missing=()

@@ -137,7 +137,12 @@ CPosition CFrame::toFrame(CPosition windowPoint) const { return logicalPoint(win
 bool CFrame::isOpen() const { return open; }
 
 void CFrame::idle() {
+    // Input delivered here may make the host close the editor; the frame
+    // (and its window layer) stay until the pass is done.
+    ViewGuard keep(this);
+    platform->dispatchEvents();
     if (open) repaintDirtyChildren();
+    platform->updateWindow();
 }
 
 void CFrame::runEditorIdle() {

@@ -116,7 +116,9 @@ public:
     void systemScaleChanged(float scale);
 
     virtual bool isOpen() const;
-    // Repaints dirty views while open.
+    // Lets the window layer deliver what is queued for the window, turns
+    // dirty views into invalid rectangles while open, and lets the layer
+    // paint them (FramePlatform::dispatchEvents, updateWindow).
     virtual void idle();
     virtual void runEditorIdle();
     virtual uint32_t ticks();

@@ -5,7 +5,8 @@
 // window layer of each build defines createFramePlatform once: the Windows
 // build in toolkit/platform/ (a child window with its window procedure, OLE
 // and the drop target), the native build as StandInFramePlatform, which has
-// no real window and which tests drive with scripted input.
+// no real window and which tests drive with scripted input, the Linux
+// plug-ins in toolkit/platform/x11/ (an X11 child window drawn with Cairo).
 //
 // The window procedure side (paint, button, move, wheel, leave messages, the
 // capture that follows a mouse-down answered with 1, the loss of that capture
@@ -101,11 +102,25 @@ public:
     // A new drawing context for the frame's window, reference count 1.
     virtual CDrawContext* makeDrawContext() = 0;
 
+    // The frame's idle pass: dispatchEvents() first, then the frame turns its
+    // dirty views into invalid rectangles, then updateWindow(). A window
+    // system whose own message loop delivers the input and the paint
+    // requests (Windows) needs neither; one whose events the plug-in must
+    // fetch itself (X11 on the plug-in's own connection) delivers what is
+    // queued for the window in dispatchEvents and paints what is invalid in
+    // updateWindow, as the system's pending paint would.
+    virtual void dispatchEvents() {}
+    virtual void updateWindow() {}
+
 protected:
     CFrame* boundFrame = nullptr;
 };
 
 // Defined once per build by the window layer; the frame owns the result.
 FramePlatform* createFramePlatform();
+
+// Whether this window layer can make a window at all in this process (X11:
+// a display answers). Defined once per build, like createFramePlatform.
+bool windowSystemAvailable();
 
 }  // namespace toolkit

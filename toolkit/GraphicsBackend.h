@@ -2,10 +2,12 @@
 // CBitmap, COffscreenContext and GDIPlusGlobals draw. Nothing else in the
 // toolkit talks to the graphics library.
 //
-// One backend exists per build and graphicsBackend() answers it: the GDI+
-// backend in the Windows build (platform/GdiplusBackend), the recording and
-// rasterising stand-in natively (platform/RasterBackend). Both are provided
-// by the tovra_toolkit_platform library.
+// One backend exists per program and graphicsBackend() answers it: the GDI+
+// backend in the Windows build (platform/win32/GdiplusBackend), the Cairo
+// backend in the Linux plug-ins (platform/x11/CairoBackend, from
+// tovra_toolkit_x11), the recording and rasterising stand-in in the native
+// tests (platform/native/RasterBackend). The first and the last are provided
+// by the tovra_toolkit_platform library of their build.
 //
 // Conventions for every operation:
 //  - Coordinates are the graphics object's own pixels (the caller has

@@ -31,7 +31,7 @@ import time
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import editor_wine_test as artwork  # noqa: E402  (the knob-frame matcher and layout)
+import editor_test as artwork  # noqa: E402  (the knob-frame matcher and layout)
 
 WARM_UP_SEEDS = 5
 MEMORY_LIMIT = 2 * 1024 * 1024   # bytes of growth over one process's seeds

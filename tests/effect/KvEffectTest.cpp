@@ -87,7 +87,7 @@ TEST(KvEffect, IdentityAsTheHostSeesIt) {
         EXPECT_EQ(product.str(), t.name);
         EXPECT_EQ(dispatch(e, effGetVendorVersion), 1000);
         EXPECT_EQ(dispatch(e, effGetVstVersion), 2400);
-        EXPECT_EQ(dispatch(e, effGetPlugCategory), 0);
+        EXPECT_EQ(dispatch(e, effGetPlugCategory), 6);  // a room effect
         EXPECT_EQ(dispatch(e, effGetTailSize), 0);
     }
 }
@@ -128,6 +128,88 @@ TEST(KvEffect, ParameterTableNamesDefaultsAndDisplays) {
         }
         for (int i = 0; i < t.edition.numParams; ++i)
             EXPECT_EQ(e->getParameter(e, i), std::stof(t.parameters[i].second));
+    }
+}
+
+// effGetParameterProperties: what hosts that show more than 8 characters
+// see of each parameter.
+TEST(KvEffect, ParameterPropertiesForHostsThatShowMore) {
+    constexpr VstInt32 kSwitch = kVstParameterIsSwitch | kVstParameterUsesIntegerMinMax;
+    constexpr VstInt32 kGroup = kVstParameterSupportsDisplayCategory;
+    struct Row {
+        const char* label;
+        VstInt32 flags;
+        VstInt32 maxInteger;
+        VstInt16 category;
+        VstInt16 inCategory;
+        const char* categoryLabel;
+    };
+    const Row vesk[] = {
+        {"Reverb 1 level", kGroup, 0, 1, 5, "Reverb 1"},
+        {"Reverb 1 pre-delay", kGroup, 0, 1, 5, "Reverb 1"},
+        {"Reverb 1 decay", kGroup, 0, 1, 5, "Reverb 1"},
+        {"Reverb 1 low-pass", kGroup, 0, 1, 5, "Reverb 1"},
+        {"Reverb 1 high-pass", kGroup, 0, 1, 5, "Reverb 1"},
+        {"Reverb 2 level", kGroup, 0, 2, 5, "Reverb 2"},
+        {"Reverb 2 pre-delay", kGroup, 0, 2, 5, "Reverb 2"},
+        {"Reverb 2 decay", kGroup, 0, 2, 5, "Reverb 2"},
+        {"Reverb 2 low-pass", kGroup, 0, 2, 5, "Reverb 2"},
+        {"Reverb 2 high-pass", kGroup, 0, 2, 5, "Reverb 2"},
+        {"Reverb 1 pan", 0, 0, 0, 0, ""},
+        {"Reverb 2 pan", 0, 0, 0, 0, ""},
+        {"Stereo split", kSwitch, 1, 0, 0, ""},
+        {"Dry/wet mix", 0, 0, 0, 0, ""},
+    };
+    const Row brin[] = {
+        {"Pre-delay", 0, 0, 0, 0, ""}, {"Decay", 0, 0, 0, 0, ""},
+        {"Low-pass", 0, 0, 0, 0, ""},  {"High-pass", 0, 0, 0, 0, ""},
+        {"Reverb level", 0, 0, 0, 0, ""}, {"Dry/wet mix", 0, 0, 0, 0, ""},
+    };
+    const struct {
+        const EditionCase& edition;
+        const Row* rows;
+    } editions[] = {{kVesk, vesk}, {kBrin, brin}};
+
+    for (const auto& ed : editions) {
+        SCOPED_TRACE(ed.edition.label);
+        EffectPtr fx = makeEffect(ed.edition);
+        AEffect* e = fx->getEffectRecord();
+        for (int i = 0; i < ed.edition.numParams; ++i) {
+            SCOPED_TRACE("parameter " + std::to_string(i));
+            const Row& want = ed.rows[i];
+            // A host's record holds whatever was there before.
+            VstParameterProperties p;
+            std::memset(&p, 0x5A, sizeof p);
+            ASSERT_EQ(dispatch(e, effGetParameterProperties, i, 0, &p), 1);
+            EXPECT_STREQ(p.label, want.label);
+            EXPECT_EQ(p.flags, want.flags);
+            EXPECT_EQ(p.minInteger, 0);
+            EXPECT_EQ(p.maxInteger, want.maxInteger);
+            EXPECT_EQ(p.category, want.category);
+            EXPECT_EQ(p.numParametersInCategory, want.inCategory);
+            EXPECT_STREQ(p.categoryLabel, want.categoryLabel);
+            // Everything the flags do not announce is zero.
+            EXPECT_EQ(p.stepFloat, 0.0f);
+            EXPECT_EQ(p.smallStepFloat, 0.0f);
+            EXPECT_EQ(p.largeStepFloat, 0.0f);
+            EXPECT_EQ(p.stepInteger, 0);
+            EXPECT_EQ(p.largeStepInteger, 0);
+            EXPECT_EQ(p.displayIndex, 0);
+            EXPECT_EQ(p.reserved, 0);
+            const char zeros[16] = {};
+            EXPECT_EQ(std::memcmp(p.shortLabel, zeros, sizeof p.shortLabel), 0);
+            EXPECT_EQ(std::memcmp(p.future, zeros, sizeof p.future), 0);
+        }
+        // Outside the table: 0, and the host's record as it was.
+        for (int index : {ed.edition.numParams, -1, 1000}) {
+            SCOPED_TRACE("index " + std::to_string(index));
+            VstParameterProperties p, before;
+            std::memset(&p, 0x5A, sizeof p);
+            before = p;
+            EXPECT_EQ(dispatch(e, effGetParameterProperties, index, 0, &p), 0);
+            EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+        }
+        EXPECT_EQ(dispatch(e, effGetParameterProperties, 0, 0, nullptr), 0);
     }
 }
 

@@ -26,7 +26,9 @@ CASES += [
     ("effIdentify", "22", "result", "1316373862"),  # 'NvEf'
     ("effGetVstVersion", "58", "result", "2400"),
     ("effGetVendorVersion", "49", "result", "1000"),
-    ("effGetPlugCategory", "35", "result", "0"),
+    ("effGetPlugCategory (a room effect)", "35", "result", "6"),
+    ("effGetParameterProperties", "56 0 0 0", "result", "1"),
+    ("effGetParameterProperties beyond the table", "56 99 0 0", "result", "0"),
     ("effGetTailSize", "52", "result", "0"),
     ("effGetCurrentMidiProgram", "63", "result", "-1"),
     ("effSetTotalSampleToProcess", "73 0 512 0", "result", "512"),
@@ -36,7 +38,7 @@ CASES += [
     ("effGetEffectName", "45", "result", "1"),
     ("effGetProgramName", "5", "text", "Default"),
 ]
-for opcode in (5, 7, 8, 13, 23, 45, 47, 48, 51):
+for opcode in (5, 7, 8, 13, 23, 45, 47, 48, 51, 56):
     CASES.append(("opcode %d with a null buffer" % opcode, "%d --null-ptr" % opcode, "result", "0"))
     CASES.append(("opcode %d with a null buffer, then close" % opcode, "%d --null-ptr" % opcode,
                   "close", "1"))

@@ -1,5 +1,6 @@
 """What a host sees of each plug-in library: identity, flags, channels,
-parameter names with their default displays, and the one program."""
+category, parameter names with their default displays and their properties
+(long names, the switch, the groups), and the one program."""
 import argparse
 
 import vsthost_run
@@ -13,12 +14,21 @@ EDITIONS = {
                    ("PreDelay", "0.000000"), ("Decay", "0.500000"), ("LowPass", "1.000000"),
                    ("HighPass", "0.000000"), ("Pan 1", "0.500000"), ("Pan 2", "0.500000"),
                    ("Stereo", "0.000000"), ("Mix", "0.500000")],
+        # (long name, flags, integer range, category) per parameter
+        "properties": [("Reverb %d %s" % (unit, what), "0x20", None, "%d 5 Reverb %d" % (unit, unit))
+                       for unit in (1, 2)
+                       for what in ("level", "pre-delay", "decay", "low-pass", "high-pass")]
+                      + [("Reverb 1 pan", "0x0", None, None), ("Reverb 2 pan", "0x0", None, None),
+                         ("Stereo split", "0x3", "0 1", None), ("Dry/wet mix", "0x0", None, None)],
     },
     "brin": {
         "name": "Tovra Brin",
         "id": "0x4B235432 'K#T2'",
         "params": [("PreDelay", "0.000000"), ("Decay", "0.500000"), ("LowPass", "1.000000"),
                    ("HighPass", "0.000000"), ("Level", "0.500000"), ("Mix", "0.500000")],
+        "properties": [(name, "0x0", None, None) for name in
+                       ("Pre-delay", "Decay", "Low-pass", "High-pass", "Reverb level",
+                        "Dry/wet mix")],
     },
 }
 
@@ -49,6 +59,7 @@ if r.status == 0:
         "programs": "1",
         "parameters": str(len(edition["params"])),
         "initial-delay": "0",
+        "plug-category": "6",
         "program-name": "Default",
         "program": "0",
         "close": "1",
@@ -59,6 +70,13 @@ if r.status == 0:
         check.equal("param %d name" % i, r.values.get("param.%d.name" % i), name)
         check.equal("param %d display" % i, r.values.get("param.%d.display" % i), display)
         check.equal("param %d label" % i, r.values.get("param.%d.label" % i), "")
+        long_name, flags, integers, category = edition["properties"][i]
+        check.equal("param %d properties" % i, r.values.get("param.%d.properties" % i), "1")
+        check.equal("param %d long name" % i, r.values.get("param.%d.long-name" % i), long_name)
+        check.equal("param %d flags" % i, r.values.get("param.%d.flags" % i), flags)
+        check.equal("param %d integer range" % i,
+                    r.values.get("param.%d.integer-range" % i), integers)
+        check.equal("param %d category" % i, r.values.get("param.%d.category" % i), category)
     check.true("no parameter beyond the table is listed",
                "param.%d.name" % len(edition["params"]) not in r.values)
     # The entry point asks the host for its version first, with no record yet.

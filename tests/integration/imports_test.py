@@ -10,11 +10,12 @@ import vsthost_run
 
 WINDOWS_ALLOWED = {"kernel32.dll", "user32.dll", "gdi32.dll", "gdiplus.dll", "ole32.dll",
                    "oleaut32.dll", "shell32.dll", "msvcrt.dll", "advapi32.dll", "comctl32.dll"}
-# The C library and the unwinder, which every Linux distribution has; the
+# The C library and the unwinder, which every Linux distribution has, and
+# the editor's X11, Cairo and fontconfig, which every Linux desktop has; the
 # C++ library is linked in, so a host's own libstdc++ can never be the wrong
 # one.
 LINUX_ALLOWED = {"libc.so.6", "libm.so.6", "libdl.so.2", "libpthread.so.0", "libgcc_s.so.1",
-                 "ld-linux-x86-64.so.2"}
+                 "ld-linux-x86-64.so.2", "libX11.so.6", "libcairo.so.2", "libfontconfig.so.1"}
 # The newest glibc symbol version a library may ask for, so that it loads on
 # distributions older than the build machine.
 NEWEST_GLIBC = (2, 17)

@@ -9,8 +9,14 @@ with a changed setting of every parameter, with all settings changed at
 another rate and block size, and with bad input samples; every output must
 equal tovra-render's byte for byte.
 
+With --lv2, the same cases once more through the LV2 bundle with lv2apply
+(32-bit float WAV in and out), each parameter set through its control
+port; lv2apply runs a plug-in one frame at a time, so tovra-render and the
+VST 2 libraries render these cases in blocks of one frame too.
+
 usage: parity.py --render TOOL --work DIR [--wine-run SCRIPT]
                  --plugins LABEL VSTHOST VESK BRIN [--plugins ...]
+                 [--lv2 LV2APPLY LV2INFO BUNDLE]
 A VSTHOST ending in .exe runs under wine (--wine-run, default
 scripts/wine-run next to this tree).
 """
@@ -32,6 +38,15 @@ DEFAULTS = {
     "vesk": [1.0, 0.0, 0.5, 1.0, 0.0, 1.0, 0.0, 0.5, 1.0, 0.0, 0.5, 0.5, 0.0, 0.5],
     "brin": [0.0, 0.5, 1.0, 0.0, 0.5, 0.5],
 }
+
+
+# The LV2 plug-ins of the bundle.
+LV2_URIS = {
+    "vesk": "https://korvid.com/tovra/vesk",
+    "brin": "https://korvid.com/tovra/brin",
+}
+# lv2apply gives its plug-in one frame per run.
+LV2APPLY_BLOCK = 1
 
 
 def changed(default):
@@ -61,13 +76,59 @@ def make_signal(path, bad_samples=False):
         f.write(b"".join(data))
 
 
-def run(cmd):
+def write_wav(raw_path, wav_path, rate):
+    """The raw stereo float file as a 32-bit float WAV file."""
+    with open(raw_path, "rb") as f:
+        data = f.read()
+    fmt = struct.pack("<HHIIHH", 3, 2, rate, rate * 8, 8, 32)  # IEEE float, 2 channels
+    with open(wav_path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 4 + 8 + len(fmt) + 8 + len(data)) + b"WAVE")
+        f.write(b"fmt " + struct.pack("<I", len(fmt)) + fmt)
+        f.write(b"data" + struct.pack("<I", len(data)) + data)
+
+
+def wav_samples(path):
+    """The bytes of a WAV file's data chunk, or None."""
+    with open(path, "rb") as f:
+        b = f.read()
+    if b[0:4] != b"RIFF" or b[8:12] != b"WAVE":
+        return None
+    i = 12
+    while i + 8 <= len(b):
+        chunk, size = b[i:i + 4], struct.unpack("<I", b[i + 4:i + 8])[0]
+        if chunk == b"data":
+            return b[i + 8:i + 8 + size]
+        i += 8 + size + (size & 1)
+    return None
+
+
+def lv2_control_symbols(lv2info, env, uri):
+    """The control ports' symbols in port order, as lv2info lists them."""
+    out = subprocess.run([lv2info, uri], env=env, stdin=subprocess.DEVNULL,
+                         capture_output=True, text=True).stdout
+    ports, current = {}, None
+    for line in out.splitlines():
+        line = line.strip()
+        if line.startswith("Port ") and line.endswith(":"):
+            current = {"index": int(line[5:-1]), "types": []}
+            ports[current["index"]] = current
+        elif current is not None and line.startswith("Type:"):
+            current["types"].append(line.split()[-1])
+        elif current is not None and line.startswith("http://lv2plug.in/ns/lv2core#"):
+            current["types"].append(line)
+        elif current is not None and line.startswith("Symbol:"):
+            current["symbol"] = line.split()[-1]
+    return [ports[i]["symbol"] for i in sorted(ports)
+            if any(t.endswith("#ControlPort") for t in ports[i]["types"])]
+
+
+def run(cmd, env=None):
     # Output into files, not pipes: a wineserver started by this run inherits
     # the handles and outlives it by seconds, which a pipe reader would wait
     # out every time.
     with tempfile.TemporaryFile() as out:
         status = subprocess.run(cmd, stdin=subprocess.DEVNULL, stdout=out,
-                                stderr=subprocess.STDOUT).returncode
+                                stderr=subprocess.STDOUT, env=env).returncode
         if status != 0:
             out.seek(0)
             sys.stderr.write("command failed (%d): %s\n%s" % (
@@ -104,6 +165,7 @@ def main():
     ap.add_argument("--plugins", nargs=4, action="append", required=True,
                     metavar=("LABEL", "VSTHOST", "VESK", "BRIN"))
     ap.add_argument("--work", required=True)
+    ap.add_argument("--lv2", nargs=3, metavar=("LV2APPLY", "LV2INFO", "BUNDLE"))
     args = ap.parse_args()
 
     os.makedirs(args.work, exist_ok=True)
@@ -112,21 +174,48 @@ def main():
     make_signal(signal)
     make_signal(bad, bad_samples=True)
 
-    cases = []  # (edition, label, input, rate, block, settings)
+    cases = []  # (edition, label, input, rate, block, settings, through LV2)
     for edition, defaults in DEFAULTS.items():
-        cases.append((edition, "defaults", signal, RATE, 512, []))
+        cases.append((edition, "defaults", signal, RATE, 512, [], False))
         for index, default in enumerate(defaults):
             cases.append((edition, "parameter %d" % index, signal, RATE, 512,
-                          [(index, changed(default))]))
+                          [(index, changed(default))], False))
         everything = [(i, changed(d)) for i, d in enumerate(defaults)]
         cases.append((edition, "all changed, 48000 Hz, blocks of 333", signal, 48000, 333,
-                      everything))
-        cases.append((edition, "bad input samples, blocks of 3000", bad, RATE, 3000, []))
+                      everything, False))
+        cases.append((edition, "bad input samples, blocks of 3000", bad, RATE, 3000, [], False))
+
+    lv2_env, lv2_symbols = None, {}
+    if args.lv2:
+        lv2apply, lv2info, bundle = args.lv2
+        # A folder of its own on LV2_PATH that holds just this bundle.
+        lv2_path = os.path.join(args.work, "lv2-path")
+        os.makedirs(lv2_path, exist_ok=True)
+        link = os.path.join(lv2_path, "tovra.lv2")
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(os.path.abspath(bundle), link)
+        lv2_env = dict(os.environ, LV2_PATH=lv2_path)
+        for edition, defaults in DEFAULTS.items():
+            lv2_symbols[edition] = lv2_control_symbols(lv2info, lv2_env, LV2_URIS[edition])
+            if len(lv2_symbols[edition]) != len(defaults):
+                print("FAIL %s: lv2info lists %d control ports, not %d" % (
+                    edition, len(lv2_symbols[edition]), len(defaults)))
+                return 1
+            block = LV2APPLY_BLOCK
+            cases.append((edition, "LV2, defaults", signal, RATE, block, [], True))
+            for index, default in enumerate(defaults):
+                cases.append((edition, "LV2, parameter %d" % index, signal, RATE, block,
+                              [(index, changed(default))], True))
+            everything = [(i, changed(d)) for i, d in enumerate(defaults)]
+            cases.append((edition, "LV2, all changed, 48000 Hz", signal, 48000, block,
+                          everything, True))
+            cases.append((edition, "LV2, bad input samples", bad, RATE, block, [], True))
 
     platforms = [(label, vsthost, {"vesk": vesk, "brin": brin})
                  for label, vsthost, vesk, brin in args.plugins]
     failures = 0
-    for n, (edition, label, source, rate, block, settings) in enumerate(cases):
+    for n, (edition, label, source, rate, block, settings, lv2) in enumerate(cases):
         what = "%s, %s" % (edition, label)
         sets = []
         for index, value in settings:
@@ -161,11 +250,33 @@ def main():
             if difference:
                 print("FAIL %s: %s: %s" % (what, platform, difference))
                 bad_platforms.append(platform)
+        names = [p[0] for p in platforms]
+        if lv2:
+            names.append("lv2apply")
+            wav_in = os.path.join(args.work, "parity-%d-in.wav" % n)
+            wav_out = os.path.join(args.work, "parity-%d-lv2.wav" % n)
+            write_wav(source, wav_in, rate)
+            if os.path.exists(wav_out):
+                os.remove(wav_out)
+            controls = []
+            for index, value in settings:
+                controls += ["-c", lv2_symbols[edition][index], "%r" % value]
+            if not run([lv2apply, "-i", wav_in, "-o", wav_out] + controls + [LV2_URIS[edition]],
+                       env=lv2_env):
+                print("FAIL %s: lv2apply failed" % what)
+                bad_platforms.append("lv2apply")
+            else:
+                samples = wav_samples(wav_out)
+                difference = ("no WAV data in lv2apply's output" if samples is None
+                              else first_difference(expected, samples))
+                if difference:
+                    print("FAIL %s: lv2apply: %s" % (what, difference))
+                    bad_platforms.append("lv2apply")
         if bad_platforms:
             failures += 1
         else:
             print("ok   %s (%d frames identical in tovra-render, %s)" % (
-                what, FRAMES, ", ".join(p[0] for p in platforms)))
+                what, FRAMES, ", ".join(names)))
     print("%d of %d cases identical" % (len(cases) - failures, len(cases)))
     return 1 if failures else 0
 

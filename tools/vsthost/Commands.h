@@ -12,7 +12,7 @@
 //   vsthost [--host-version N] [--quiet] dispatch DLL --batch FILE
 //   vsthost stress DLL [--seeds N] [--first-seed S] [--actions N]
 //           [--thread-seconds T]        (see StressCommand.cpp)
-//   vsthost editor DLL ...              (see EditorCommand.h; Windows only)
+//   vsthost editor DLL ...              (see EditorCommand.h)
 //
 // DLL is the plug-in library: a Windows DLL for the Windows vsthost.exe
 // (32- or 64-bit, the same width as the DLL), a Linux shared library for the

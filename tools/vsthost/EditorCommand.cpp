@@ -1,27 +1,22 @@
 // The editor subcommand of vsthost: see EditorCommand.h for the command line
-// and the actions. Windows only; the native build answers a usage error.
+// and the actions. The script, the host callback and the effect's life are
+// here, the same on every system; the window, the input and the screenshots
+// are the window system's (EditorWindow.h).
 //
 // Quirks worked around here:
-//  - Mouse input is sent straight to the editor's child window as the
-//    button, move and wheel messages the window system would send, so the
-//    script does not depend on where the real pointer is (under a virtual X
-//    display it sits somewhere else entirely).
-//  - Screenshots BitBlt from the window's DC into a DIB section; PrintWindow
-//    returns nothing under wine.
 //  - The PNG is written by our own encoder, so no codec of the system is
 //    involved.
+//  - The editor's events are the editor's: on X11 it reads them from its own
+//    connection in effEditIdle, so the host idles the editor after sending
+//    input, as a host's GUI loop would.
 #include "tools/vsthost/EditorCommand.h"
 
-#include <cstdio>
-
-#ifdef _WIN32
-
-#include <windows.h>
-#include <psapi.h>
-
 #include <cstdarg>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +24,8 @@
 #include "host/AEffect.h"
 #include "host/ERect.h"
 #include "host/Opcodes.h"
+#include "tools/vsthost/EditorWindow.h"
+#include "tools/vsthost/PluginLibrary.h"
 #include "tools/vsthost/PngWriter.h"
 
 namespace vsthost {
@@ -36,20 +33,19 @@ namespace {
 
 using EntryProc = AEffect*(VSTCALLBACK*)(audioMasterCallback);
 
-constexpr DWORD kIdleIntervalMs = 20;
+constexpr uint32_t kIdleIntervalMs = 20;
 
 struct Session {
     FILE* log = stdout;
     bool idleReenters = false;
     float scale = 0.0f;  // sent before the first open when > 0
-    HMODULE module = nullptr;
+    PluginLibrary library;
     EntryProc entry = nullptr;
     AEffect* effect = nullptr;
-    HWND window = nullptr;  // our top-level window, the editor's parent
+    std::unique_ptr<EditorWindow> window;  // the host's window, the editor's parent
     int32_t width = 0;
     int32_t height = 0;
     bool editorOpen = false;
-    WPARAM heldButtons = 0;  // MK_*BUTTON bits of the buttons pressed by the script
 };
 
 Session* session = nullptr;
@@ -102,11 +98,7 @@ VstIntPtr VSTCALLBACK hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 in
 }
 
 void pumpMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    if (session->window) session->window->pump();
 }
 
 void editorIdle() {
@@ -114,23 +106,19 @@ void editorIdle() {
     pumpMessages();
 }
 
-void waitFor(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    DWORD lastIdle = start;
+void waitFor(uint32_t milliseconds) {
+    EditorWindow& window = *session->window;
+    const uint32_t start = window.ticks();
+    uint32_t lastIdle = start;
     editorIdle();
-    while (GetTickCount() - start < milliseconds) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    while (window.ticks() - start < milliseconds) {
+        window.wait(5);
         pumpMessages();
-        if (GetTickCount() - lastIdle >= kIdleIntervalMs) {
-            lastIdle = GetTickCount();
+        if (window.ticks() - lastIdle >= kIdleIntervalMs) {
+            lastIdle = window.ticks();
             editorIdle();
         }
     }
-}
-
-HWND editorWindow() {
-    HWND child = session->window ? GetWindow(session->window, GW_CHILD) : nullptr;
-    return child ? child : session->window;
 }
 
 bool createEffect() {
@@ -156,64 +144,16 @@ void destroyEffect() {
     session->effect = nullptr;
 }
 
-const DWORD kHostWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-
 void resizeHostWindow(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return;
     session->width = width;
     session->height = height;
-    if (!session->window) return;
-    RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, kHostWindowStyle, FALSE, 0);
-    SetWindowPos(session->window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// Per-monitor DPI awareness (Windows 10 1703 on), else system awareness
-// (Vista on); looked up at run time like everything newer than the oldest
-// supported system.
-const char* becomeDpiAware() {
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    using SetContextProc = BOOL(WINAPI*)(HANDLE);
-    using SetAwareProc = BOOL(WINAPI*)();
-    auto setContext = reinterpret_cast<SetContextProc>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
-    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 is the handle value -4.
-    if (setContext && setContext(reinterpret_cast<HANDLE>(static_cast<intptr_t>(-4)))) return "per-monitor";
-    auto setAware = reinterpret_cast<SetAwareProc>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDPIAware")));
-    if (setAware && setAware()) return "system";
-    return "none";
+    if (session->window && session->window->exists()) session->window->resize(width, height);
 }
 
 VstIntPtr sendScale(float scale) {
     return dispatch(session->effect, effVendorSpecific, kVendorScaleIndex, kVendorScaleValue, nullptr,
                     scale);
-}
-
-bool createWindow(int32_t width, int32_t height) {
-    static const wchar_t* const kClassName = L"TovraVstHostEditorWindow";
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        windowClass.lpszClassName = kClassName;
-        registered = RegisterClassW(&windowClass) != 0;
-    }
-    const DWORD style = kHostWindowStyle;
-    RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    session->window = CreateWindowExW(0, kClassName, L"vsthost editor", style, 0, 0,
-                                      frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                      nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!session->window) return false;
-    ShowWindow(session->window, SW_SHOWNORMAL);
-    UpdateWindow(session->window);
-    pumpMessages();
-    return true;
 }
 
 bool openEditor() {
@@ -229,12 +169,13 @@ bool openEditor() {
         logLine("error empty-editor-rect %d %d", session->width, session->height);
         return false;
     }
-    if (!session->window && !createWindow(session->width, session->height)) {
+    if (!session->window->exists() && !session->window->make(session->width, session->height)) {
         logLine("error no-window");
         return false;
     }
-    const VstIntPtr opened = dispatch(session->effect, effEditOpen, 0, 0, session->window);
-    session->editorOpen = true;
+    const VstIntPtr opened =
+        dispatch(session->effect, effEditOpen, 0, 0, session->window->parentHandle());
+    session->editorOpen = opened != 0;
     logLine("open %d %d %d", static_cast<int>(opened), session->width, session->height);
     pumpMessages();
     return opened != 0;
@@ -247,12 +188,6 @@ void closeEditor() {
     pumpMessages();
     logLine("close");
 }
-
-// Modifier and button words of a script line's trailing words.
-struct Modifiers {
-    bool shift = false, control = false, alt = false, right = false, middle = false,
-         doubleClick = false;
-};
 
 Modifiers parseModifiers(std::istringstream& words) {
     Modifiers m;
@@ -268,127 +203,25 @@ Modifiers parseModifiers(std::istringstream& words) {
     return m;
 }
 
-WPARAM modifierBits(const Modifiers& m) {
-    return (m.shift ? MK_SHIFT : 0) | (m.control ? MK_CONTROL : 0);
-}
-
-// The window layer reads Alt from the thread's key state when the message
-// arrives; the script sets it there for the duration of one message.
-class AltKey {
-public:
-    explicit AltKey(bool down) : active(down) {
-        if (!active) return;
-        GetKeyboardState(saved);
-        BYTE state[256];
-        std::memcpy(state, saved, sizeof(state));
-        state[VK_MENU] |= 0x80;
-        state[VK_LMENU] |= 0x80;
-        SetKeyboardState(state);
-    }
-    ~AltKey() {
-        if (active) SetKeyboardState(saved);
-    }
-
-private:
-    bool active;
-    BYTE saved[256] = {};
-};
-
-LPARAM clientPoint(int32_t x, int32_t y) {
-    return static_cast<LPARAM>(static_cast<uint16_t>(static_cast<int16_t>(x))) |
-           (static_cast<LPARAM>(static_cast<uint16_t>(static_cast<int16_t>(y))) << 16);
-}
-
+// Input goes to the editor's window; the editor sees it at its next idle,
+// which a host's loop gives it right away.
 void sendButton(bool down, int32_t x, int32_t y, const Modifiers& m) {
-    UINT message;
-    WPARAM button;
-    if (m.right) {
-        button = MK_RBUTTON;
-        message = down ? (m.doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP;
-    } else if (m.middle) {
-        button = MK_MBUTTON;
-        message = down ? (m.doubleClick ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN) : WM_MBUTTONUP;
-    } else {
-        button = MK_LBUTTON;
-        message = down ? (m.doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
-    }
-    if (down) session->heldButtons |= button;
-    else session->heldButtons &= ~button;
-    AltKey alt(m.alt);
-    SendMessageW(editorWindow(), message, session->heldButtons | modifierBits(m), clientPoint(x, y));
-    pumpMessages();
+    session->window->button(down, x, y, m);
+    editorIdle();
 }
 
 void sendMove(int32_t x, int32_t y, const Modifiers& m) {
-    AltKey alt(m.alt);
-    SendMessageW(editorWindow(), WM_MOUSEMOVE, session->heldButtons | modifierBits(m),
-                 clientPoint(x, y));
-    pumpMessages();
-}
-
-void sendWheel(int32_t x, int32_t y, int32_t delta, const Modifiers& m) {
-    HWND target = editorWindow();
-    POINT screen{x, y};
-    ClientToScreen(target, &screen);
-    const WPARAM wParam = (session->heldButtons | modifierBits(m)) |
-                          (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16);
-    AltKey alt(m.alt);
-    SendMessageW(target, WM_MOUSEWHEEL, wParam, clientPoint(screen.x, screen.y));
-    pumpMessages();
+    session->window->move(x, y, m);
+    editorIdle();
 }
 
 bool screenshot(const std::string& path) {
     pumpMessages();
-    HWND source = editorWindow();
-    const int32_t width = session->width, height = session->height;
-    HDC windowDc = GetDC(source);
-    if (!windowDc) return false;
-    HDC memoryDc = CreateCompatibleDC(windowDc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = false;
-    if (dib && bits) {
-        HGDIOBJ previous = SelectObject(memoryDc, dib);
-        ok = BitBlt(memoryDc, 0, 0, width, height, windowDc, 0, 0, SRCCOPY) != 0;
-        GdiFlush();
-        std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-        const auto* bgra = static_cast<const uint8_t*>(bits);
-        for (size_t i = 0, n = static_cast<size_t>(width) * static_cast<size_t>(height); i < n; ++i) {
-            rgb[i * 3 + 0] = bgra[i * 4 + 2];
-            rgb[i * 3 + 1] = bgra[i * 4 + 1];
-            rgb[i * 3 + 2] = bgra[i * 4 + 0];
-        }
-        SelectObject(memoryDc, previous);
-        ok = ok && writePngRgb(path, width, height, rgb);
-    }
-    if (dib) DeleteObject(dib);
-    DeleteDC(memoryDc);
-    ReleaseDC(source, windowDc);
+    std::vector<uint8_t> rgb;
+    const bool ok = session->window->capture(session->width, session->height, rgb) &&
+                    writePngRgb(path, session->width, session->height, rgb);
     logLine("screenshot %d %s", ok ? 1 : 0, path.c_str());
     return ok;
-}
-
-void logMemory() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof(counters);
-    GetProcessMemoryInfo(GetCurrentProcess(),
-                         reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-    // Wine may leave PrivateUsage at 0 (the committed bytes are then in
-    // PagefileUsage, which is the same figure on Windows) and reports no GDI
-    // or USER object counts (they read 0).
-    const unsigned long privateBytes = static_cast<unsigned long>(
-        counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage);
-    logLine("memory private=%lu working=%lu gdi=%lu user=%lu", privateBytes,
-            static_cast<unsigned long>(counters.WorkingSetSize),
-            static_cast<unsigned long>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)),
-            static_cast<unsigned long>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)));
 }
 
 bool runAction(const std::string& line) {
@@ -423,7 +256,8 @@ bool runAction(const std::string& line) {
     if (verb == "wheel") {
         int32_t x, y, delta;
         if (!(words >> x >> y >> delta)) return false;
-        sendWheel(x, y, delta, parseModifiers(words));
+        session->window->wheel(x, y, delta, parseModifiers(words));
+        editorIdle();
         return true;
     }
     if (verb == "key" || verb == "keyup") {
@@ -463,7 +297,7 @@ bool runAction(const std::string& line) {
     if (verb == "wait") {
         int32_t milliseconds;
         if (!(words >> milliseconds) || milliseconds < 0) return false;
-        waitFor(static_cast<DWORD>(milliseconds));
+        waitFor(static_cast<uint32_t>(milliseconds));
         return true;
     }
     if (verb == "screenshot") {
@@ -488,6 +322,36 @@ bool runAction(const std::string& line) {
             logLine("rect %d %d", rect->right - rect->left, rect->bottom - rect->top);
         return true;
     }
+    if (verb == "reopen") {
+        // effEditOpen on an editor that is already open.
+        const VstIntPtr opened =
+            dispatch(session->effect, effEditOpen, 0, 0, session->window->parentHandle());
+        session->editorOpen = session->editorOpen || opened != 0;
+        pumpMessages();
+        logLine("reopen %d", static_cast<int>(opened));
+        return true;
+    }
+    if (verb == "open-null" || verb == "open-bogus") {
+        // effEditOpen with no window, or with one that does not exist.
+        void* parent = verb == "open-null" ? nullptr : session->window->bogusHandle();
+        const VstIntPtr opened = dispatch(session->effect, effEditOpen, 0, 0, parent);
+        pumpMessages();
+        logLine("%s %d", verb.c_str(), static_cast<int>(opened));
+        if (opened) session->editorOpen = true;
+        return true;
+    }
+    if (verb == "destroy-window") {
+        // The host takes its window down while the editor is still open; the
+        // editor is closed afterwards (close), or idled first.
+        session->window->destroy();
+        pumpMessages();
+        logLine("destroy-window");
+        return true;
+    }
+    if (verb == "windows") {
+        logLine("windows %d", session->window->exists() ? session->window->editorWindows() : 0);
+        return true;
+    }
     if (verb == "cycle") {
         int32_t count;
         if (!(words >> count)) return false;
@@ -495,7 +359,8 @@ bool runAction(const std::string& line) {
             if (session->editorOpen) dispatch(session->effect, effEditClose);
             session->editorOpen = false;
             pumpMessages();
-            if (!dispatch(session->effect, effEditOpen, 0, 0, session->window)) return false;
+            if (!dispatch(session->effect, effEditOpen, 0, 0, session->window->parentHandle()))
+                return false;
             session->editorOpen = true;
             editorIdle();
         }
@@ -514,15 +379,16 @@ bool runAction(const std::string& line) {
             if (!createEffect()) return false;
             // A host tells every new effect its scale, as it told the first.
             if (session->scale > 0.0f) sendScale(session->scale);
-            if (!dispatch(session->effect, effEditOpen, 0, 0, session->window)) return false;
+            if (!dispatch(session->effect, effEditOpen, 0, 0, session->window->parentHandle()))
+                return false;
             session->editorOpen = true;
             editorIdle();
         }
-        logLine("recreate %d children=%d", count, GetWindow(session->window, GW_CHILD) ? 1 : 0);
+        logLine("recreate %d children=%d", count, session->window->editorWindows() > 0 ? 1 : 0);
         return true;
     }
     if (verb == "memory") {
-        logMemory();
+        logLine("memory %s", session->window->memoryFigures().c_str());
         return true;
     }
     if (verb == "echo") {
@@ -590,7 +456,7 @@ int runEditorCommand(int argc, char** argv) {
     }
     session = &state;
     // Before any window exists: awareness is a property the process starts with.
-    if (dpiAware) logLine("dpi-aware %s", becomeDpiAware());
+    if (dpiAware) logLine("dpi-aware %s", EditorWindow::becomeDpiAware());
 
     std::vector<std::string> actions;
     if (!actionsPath.empty()) {
@@ -603,16 +469,15 @@ int runEditorCommand(int argc, char** argv) {
     }
 
     int status = 0;
-    state.module = LoadLibraryA(dllPath.c_str());
-    if (state.module) {
-        state.entry = reinterpret_cast<EntryProc>(
-            reinterpret_cast<void*>(GetProcAddress(state.module, "VSTPluginMain")));
-        if (!state.entry)
-            state.entry = reinterpret_cast<EntryProc>(
-                reinterpret_cast<void*>(GetProcAddress(state.module, "main")));
+    std::string error;
+    state.window = EditorWindow::create(error);
+    if (state.window && state.library.open(dllPath, error)) {
+        state.entry = reinterpret_cast<EntryProc>(state.library.symbol("VSTPluginMain"));
+        if (!state.entry) state.entry = reinterpret_cast<EntryProc>(state.library.symbol("main"));
     }
     if (!state.entry) {
-        std::fprintf(stderr, "vsthost editor: cannot load %s\n", dllPath.c_str());
+        std::fprintf(stderr, "vsthost editor: cannot load %s%s%s\n", dllPath.c_str(),
+                     error.empty() ? "" : ": ", error.c_str());
         status = 1;
     } else if (!createEffect()) {
         status = 1;
@@ -635,26 +500,14 @@ int runEditorCommand(int argc, char** argv) {
         }
     }
     destroyEffect();
-    if (state.window) DestroyWindow(state.window);
+    if (state.window && state.window->exists()) state.window->destroy();
     pumpMessages();
-    if (state.module) FreeLibrary(state.module);
+    state.library.close();
     logLine("done %d", status);
     if (state.log != stdout) std::fclose(state.log);
+    state.window.reset();
     session = nullptr;
     return status;
 }
 
 }  // namespace vsthost
-
-#else  // !_WIN32
-
-namespace vsthost {
-
-int runEditorCommand(int /*argc*/, char** /*argv*/) {
-    std::fprintf(stderr, "vsthost editor: needs the Windows build (run it under wine)\n");
-    return 2;
-}
-
-}  // namespace vsthost
-
-#endif

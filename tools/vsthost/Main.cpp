@@ -6,12 +6,7 @@
 #include <string>
 
 #include "tools/vsthost/Commands.h"
-// The editor subcommand needs a Windows window system; the native build has
-// none.
-#if defined(_WIN32) && __has_include("tools/vsthost/EditorCommand.h")
 #include "tools/vsthost/EditorCommand.h"
-#define VSTHOST_HAS_EDITOR 1
-#endif
 
 namespace {
 
@@ -22,20 +17,16 @@ struct Command {
     int (*run)(int argc, char** argv, const HostSettings& settings);
 };
 
-#ifdef VSTHOST_HAS_EDITOR
 int runEditor(int argc, char** argv, const HostSettings&) {
     return vsthost::runEditorCommand(argc, argv);
 }
-#endif
 
 const Command kCommands[] = {
     {"info", vsthost::runInfoCommand},
     {"render", vsthost::runRenderCommand},
     {"dispatch", vsthost::runDispatchCommand},
     {"stress", vsthost::runStressCommand},
-#ifdef VSTHOST_HAS_EDITOR
     {"editor", runEditor},
-#endif
 };
 
 int usage() {

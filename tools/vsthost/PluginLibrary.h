@@ -4,7 +4,8 @@
 // A Linux library is opened with every symbol bound at once (RTLD_NOW), so
 // a plug-in that needs something the process lacks fails here, as it would
 // in a host's scan, instead of at some later call. Its symbols stay private
-// to it (RTLD_LOCAL).
+// to it (RTLD_LOCAL). The sanitizer build keeps it loaded after close
+// (RTLD_NODELETE), so the leak check at exit still sees its globals.
 #pragma once
 
 #include <string>

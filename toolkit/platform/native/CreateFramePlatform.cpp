@@ -6,4 +6,7 @@ namespace toolkit {
 
 FramePlatform* createFramePlatform() { return new StandInFramePlatform(); }
 
+// Stand-in windows can always be made.
+bool windowSystemAvailable() { return true; }
+
 }  // namespace toolkit

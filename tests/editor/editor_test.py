@@ -1,18 +1,23 @@
 #!/usr/bin/python3
-"""Drives a plug-in DLL's editor through `vsthost editor` under wine and checks
-what a user and a host would see: the window's pixels (screenshots compared
-with the committed artwork) and the host requests the effect makes.
+"""Drives a plug-in's editor through `vsthost editor` and checks what a user
+and a host would see: the window's pixels (screenshots compared with the
+committed artwork) and the host requests the effect makes. The same cases
+run against the Windows DLLs under wine and against the Linux shared
+libraries on X11:
 
-    editor_wine_test.py CASE --vsthost EXE --dll DLL --edition vesk|brin
-                        --resources DIR --work DIR [--wine-run SCRIPT] [--scale S]
+    editor_test.py CASE --platform wine|x11 --vsthost EXE --dll LIB
+                   --edition vesk|brin --resources DIR --work DIR
+                   [--wine-run SCRIPT] [--scale S]
 
-CASE is one of: layout, automation, gestures, switch, reopen, memory, dpi.
+CASE is one of: layout, automation, gestures, switch, reopen, memory,
+badinput, dpi. With --platform x11 the script starts a private Xvfb for the
+case (xvfb.py); with wine it runs inside the display the caller provides.
 --scale S runs the editor at that scale (the host's scale message); every
 position below is a logical one and is multiplied by S for the window, and
 the pictures compared are the artwork the editor draws at S (1x at 100 %,
-the 2x pictures above). dpi runs in a prefix of its own whose screen has
-192 DPI, with a DPI-aware host and no scale message (what wine cannot
-express of the DPI-unaware case is told at case_dpi).
+the 2x pictures above). dpi (wine only) runs in a prefix of its own whose
+screen has 192 DPI, with a DPI-aware host and no scale message (what wine
+cannot express of the DPI-unaware case is told at case_dpi).
 Needs Debian's /usr/bin/python3 with python3-pil.
 """
 
@@ -24,6 +29,8 @@ import subprocess
 import sys
 
 from PIL import Image, ImageChops
+
+from xvfb import XServer
 
 KNOB_TOP = 54
 DISPLAY_TOP, DISPLAY_BOTTOM = 96, 112  # the display's box
@@ -64,15 +71,15 @@ def device_box(box, scale):
 
 
 class Runner:
-    def __init__(self, args):
+    def __init__(self, args, env=None):
         self.args = args
+        self.env = env
         self.edition = EDITIONS[args.edition]
         self.scale = args.scale
         # The pictures the editor draws at this scale: 1x at 100 %, else 2x.
         self.density = 1 if self.scale == 1 else 2
         os.makedirs(args.work, exist_ok=True)
         self.counter = 0
-        self.environment = None
 
     def path(self, name):
         # Cases run in parallel: every file carries the edition, the case
@@ -91,12 +98,14 @@ class Runner:
         log_file = self.path("log-%d.txt" % self.counter)
         with open(actions_file, "w") as f:
             f.write("\n".join(actions) + "\n")
-        command = [self.args.wine_run, self.args.vsthost, "editor", self.args.dll,
+        command = [self.args.vsthost, "editor", self.args.dll,
                    "--actions", actions_file, "--log", log_file] + list(extra)
         if self.scale != 1 and "--dpi-aware" not in extra:
             command += ["--scale", "%g" % self.scale]
+        if self.args.platform == "wine":
+            command.insert(0, self.args.wine_run)
         result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                timeout=540, env=self.environment)
+                                timeout=540, env=self.env)
         lines = []
         if os.path.exists(log_file):
             with open(log_file) as f:
@@ -436,7 +445,9 @@ def memory(lines, label):
 
 def case_memory(r):
     """Opening and closing 200 times, and destroying the effect with its
-    editor open, keep the process's memory flat."""
+    editor open, keep the process's memory flat and leave nothing open (on
+    Linux every editor has an X connection of its own: the open file
+    descriptors must come back to where they were)."""
     lines = r.run([
         "cycle 20", "echo warm", "memory",
         "cycle 200", "echo cycled", "memory",
@@ -448,9 +459,16 @@ def case_memory(r):
     for start, end in (("warm", "cycled"), ("recreated-warm", "recreated")):
         before, after = memory(lines, start), memory(lines, end)
         check(before["private"] > 0 and before["working"] > 0, "no memory counters: %s" % before)
-        for counter in ("private", "working", "gdi", "user"):
+        for counter in before:
+            # A sanitized vsthost holds freed memory back on purpose (its
+            # quarantine); there the leak check at exit stands in for the
+            # byte counters.
+            if r.args.sanitized and counter in ("private", "working"):
+                continue
             growth = after[counter] - before[counter]
-            check(growth < limit, "%s grew by %d bytes from %s to %s" % (counter, growth, start, end))
+            allowed = 0 if counter == "fds" else limit
+            check(growth <= allowed,
+                  "%s grew by %d from %s to %s" % (counter, growth, start, end))
     check(any(line.startswith("recreate 100 children=1") for line in lines),
           "editor window missing after recreating")
 
@@ -465,6 +483,8 @@ def case_dpi(r):
     awareness 2, IsProcessDPIAware answers TRUE unasked, and
     SetProcessDpiAwarenessContext fails because the awareness is already
     fixed), and nothing stretches an unaware program's windows."""
+    # X has no per-process awareness and no DPI of a window to set up.
+    check(r.args.platform == "wine", "the dpi case is one of wine's")
     prefix = os.path.join(r.args.work, "dpi192-prefix")
     env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
     prepare = os.path.join(os.path.dirname(os.path.abspath(r.args.wine_run)), "wine-prefix")
@@ -474,7 +494,7 @@ def case_dpi(r):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
     # One server for the case's runs (see scripts/wine-suite).
     subprocess.run(["wineserver", "-p"], env=env, timeout=60)
-    r.environment = env
+    r.env = env
     try:
         ed = r.edition
         r.scale, r.density = 2, 2
@@ -494,6 +514,32 @@ def case_dpi(r):
         subprocess.run(["wineserver", "-w"], env=env, timeout=60)
 
 
+def case_badinput(r):
+    """effEditOpen without a window or with one that does not exist answers
+    0 and leaves nothing behind; open while open keeps one editor; a host
+    that destroys its window before effEditClose (with or without an idle in
+    between) can close and open the editor again, which draws as before."""
+    lines = r.run([
+        "wait 100", "screenshot " + r.shot("before"),
+        "close",
+        "open-null", "open-bogus", "windows",
+        "open", "reopen", "windows",
+        "destroy-window", "idle", "close",
+        "open", "windows",
+        "destroy-window", "close",
+        "open", "wait 100", "windows", "screenshot " + r.shot("after"),
+    ])
+    check("open-null 0" in lines, "open without a window: %s" % lines)
+    check("open-bogus 0" in lines, "open with a window that does not exist: %s" % lines)
+    check("reopen 1" in lines, "open while open: %s" % lines)
+    windows = [line for line in lines if line.startswith("windows ")]
+    check(windows == ["windows 0", "windows 1", "windows 1", "windows 1"],
+          "editor windows: %s" % windows)
+    check(lines.count("open 1 %d 120" % r.edition["width"]) == 4, "opens: %s" % lines)
+    check(r.changed_box(Image.open(r.shot("before")), Image.open(r.shot("after"))) is None,
+          "the editor draws differently after the host's window went")
+
+
 CASES = {
     "layout": case_layout,
     "automation": case_automation,
@@ -502,12 +548,16 @@ CASES = {
     "reopen": case_reopen,
     "memory": case_memory,
     "dpi": case_dpi,
+    "badinput": case_badinput,
 }
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--platform", choices=("wine", "x11"), default="wine")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="vsthost and the plug-in are sanitizer builds")
     parser.add_argument("--vsthost", required=True)
     parser.add_argument("--dll", required=True)
     parser.add_argument("--edition", required=True, choices=sorted(EDITIONS))
@@ -518,7 +568,13 @@ def main():
         os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "wine-run"))
     args = parser.parse_args()
     try:
-        CASES[args.case](Runner(args))
+        if args.platform == "x11":
+            # Wide enough for Vesk at 200 % (1284 pixels): XGetImage reads
+            # only what lies on the screen.
+            with XServer(screen="2600x1024x24") as server:
+                CASES[args.case](Runner(args, server.environment()))
+        else:
+            CASES[args.case](Runner(args))
     except Failure as failure:
         print("FAIL %s %s %g: %s" % (args.edition, args.case, args.scale, failure))
         return 1
