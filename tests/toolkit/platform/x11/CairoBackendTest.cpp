@@ -120,6 +120,89 @@ TEST(CairoBackend, ImagesDrawWithTheirAlphaTimesTheGlobalOne) {
     target.backend.deleteImage(source);
 }
 
+// An image of w x h whose pixel (x, y) is opaque with red = x * 40 + 10 and
+// green = y * 40 + 10, so every pixel tells where it came from.
+gfx::Image* positionImage(CairoBackend& backend, int32_t w, int32_t h) {
+    gfx::Image* image = backend.createImage(w, h);
+    gfx::Graphics* g = backend.createImageGraphics(image);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            gfx::Brush* brush = backend.createSolidBrush(0xFF000000u | uint32_t(x * 40 + 10) << 16 |
+                                                         uint32_t(y * 40 + 10) << 8);
+            backend.fillRectangle(g, brush, static_cast<float>(x), static_cast<float>(y), 1, 1);
+            backend.deleteBrush(brush);
+        }
+    backend.deleteGraphics(g);
+    return image;
+}
+
+TEST(CairoBackend, ScaleMapsLogicalPixelsAndLeavesTheClipOnTheSurface) {
+    Canvas c;
+    gfx::Brush* red = c.backend.createSolidBrush(kRed);
+    c.backend.setClip(c.graphics, CRectangle(0, 0, 5, 20));  // surface pixels 0..4
+    c.backend.setScale(c.graphics, 2.0f);
+    c.backend.fillRectangle(c.graphics, red, 1, 1, 2, 2);  // surface 2..5, cut at 4
+    const auto found = c.pixelsOf(kRed);
+    ASSERT_EQ(found.size(), 12u);
+    EXPECT_EQ(found.front(), std::make_pair(2, 2));
+    EXPECT_EQ(found.back(), std::make_pair(4, 5));
+    c.backend.deleteBrush(red);
+}
+
+TEST(CairoBackend, ImageOfTwiceTheDensityFillsALogicalRectangleOneToOne) {
+    Canvas c(8, 4);
+    gfx::Image* source = positionImage(c.backend, 4, 2);
+    c.backend.setScale(c.graphics, 2.0f);
+    for (ImageInterpolation mode : {ImageInterpolation::Exact, ImageInterpolation::Smooth}) {
+        c.backend.setImageInterpolation(c.graphics, mode);
+        c.backend.drawImage(c.graphics, source, 1, 0, 2, 1, 0, 0, 4, 2, 255);
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 4; ++x)
+                EXPECT_EQ(c.pixel(2 + x, y), 0xFF000000u | uint32_t(x * 40 + 10) << 16 |
+                                                 uint32_t(y * 40 + 10) << 8)
+                    << x << "," << y << " mode " << static_cast<int>(mode);
+        EXPECT_EQ(c.pixel(1, 0), 0xFF000000u);
+        EXPECT_EQ(c.pixel(6, 0), 0xFF000000u);
+    }
+    c.backend.deleteImage(source);
+}
+
+TEST(CairoBackend, ExactInterpolationRepeatsPixelsAtAScale) {
+    Canvas c(8, 8);
+    gfx::Image* source = positionImage(c.backend, 2, 2);
+    c.backend.setScale(c.graphics, 2.0f);
+    c.backend.drawImage(c.graphics, source, 0, 0, 2, 2, 0, 0, 2, 2, 255);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(c.pixel(x, y), 0xFF000000u | uint32_t(x / 2 * 40 + 10) << 16 |
+                                         uint32_t(y / 2 * 40 + 10) << 8)
+                << x << "," << y;
+    c.backend.deleteImage(source);
+}
+
+TEST(CairoBackend, SmoothInterpolationStaysInsideTheSourceRectangle) {
+    // A strip of two 4 x 4 frames, red over blue, drawn at 150 %: the red
+    // frame's filtered edges take nothing from the blue one.
+    Canvas c(12, 12);
+    gfx::Image* strip = c.backend.createImage(4, 8);
+    gfx::Graphics* g = c.backend.createImageGraphics(strip);
+    gfx::Brush* red = c.backend.createSolidBrush(kRed);
+    gfx::Brush* blue = c.backend.createSolidBrush(kBlue);
+    c.backend.fillRectangle(g, red, 0, 0, 4, 4);
+    c.backend.fillRectangle(g, blue, 0, 4, 4, 4);
+    c.backend.deleteGraphics(g);
+    c.backend.setScale(c.graphics, 1.5f);
+    c.backend.setImageInterpolation(c.graphics, ImageInterpolation::Smooth);
+    c.backend.drawImage(c.graphics, strip, 2, 2, 4, 4, 0, 0, 4, 4, 255);
+    const auto found = c.pixelsOf(kRed);
+    ASSERT_EQ(found.size(), 36u);  // surface 3..8 square, every pixel pure red
+    EXPECT_EQ(found.front(), std::make_pair(3, 3));
+    EXPECT_EQ(found.back(), std::make_pair(8, 8));
+    c.backend.deleteBrush(red);
+    c.backend.deleteBrush(blue);
+    c.backend.deleteImage(strip);
+}
+
 TEST(CairoBackend, ArialComesThroughFontconfigAsLiberationSans) {
     CairoBackend& backend = CairoBackend::instance();
     gfx::Font* arial = backend.createFont("Arial", 11, FontStyle::Regular);

@@ -228,6 +228,46 @@ TEST_F(X11FramePlatformTest, HostDestroyingItsWindowFirst) {
     }
 }
 
+TEST_F(X11FramePlatformTest, ScaledFrameHasADeviceSizedWindowAndLogicalInput) {
+    open(hostWindow);
+    frame->addChild(new RecordingView(CRectangle(0, 0, 100, 50), log));
+    ASSERT_TRUE(frame->setScale(2.0f));
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(host, editorWindow(), &attributes));
+    EXPECT_EQ(attributes.width, 200);
+    EXPECT_EQ(attributes.height, 100);
+    frame->idle();  // the whole window, at its new size
+    XImage* image = XGetImage(host, editorWindow(), 0, 0, 200, 100, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    const unsigned long pixel = XGetPixel(image, 199, 99);
+    EXPECT_EQ(pixel & image->green_mask, (200ul << 8) & image->green_mask);
+    EXPECT_EQ(pixel & image->red_mask, 0ul);
+    XDestroyImage(image);
+    log.clear();
+    sendButton(ButtonPress, Button1, 0, 1000, 30, 41);
+    frame->idle();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "down 15,20 0x2");
+    sendButton(ButtonRelease, Button1, Button1Mask, 1001, 30, 41);
+    frame->idle();
+}
+
+TEST_F(X11FramePlatformTest, SystemScaleIsTheServersXftDpi) {
+    open(hostWindow);
+    // The private server has no resources: no opinion but 1.
+    EXPECT_EQ(frame->systemScale(), 1.0f);
+    EXPECT_EQ(X11FramePlatform::resourceScale(nullptr), 1.0f);
+    EXPECT_EQ(X11FramePlatform::resourceScale(""), 1.0f);
+    EXPECT_EQ(X11FramePlatform::resourceScale("Xft.antialias:\t1\n"), 1.0f);
+    EXPECT_EQ(X11FramePlatform::resourceScale("Xft.dpi:\t96\n"), 1.0f);
+    EXPECT_EQ(X11FramePlatform::resourceScale("Xft.antialias:\t1\nXft.dpi:\t144\n"), 1.5f);
+    EXPECT_EQ(X11FramePlatform::resourceScale("Xft.dpi:\t192\n"), 2.0f);
+    EXPECT_EQ(X11FramePlatform::resourceScale("Xft.dpi:\t72\n"), 1.0f);
+    EXPECT_EQ(X11FramePlatform::resourceScale("Xft.dpi:\t1000\n"), 4.0f);
+    EXPECT_EQ(X11FramePlatform::resourceScale("Xft.dpi:\tlarge\n"), 1.0f);
+    EXPECT_EQ(X11FramePlatform::resourceScale("Xft.dpi:\t-192\n"), 1.0f);
+}
+
 // The host's own handler, counting what reaches it.
 int hostErrors = 0;
 int countHostError(Display*, XErrorEvent*) {
