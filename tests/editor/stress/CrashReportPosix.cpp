@@ -31,17 +31,18 @@ void report(const char* what) {
     std::fflush(stdout);
 }
 
-void onSignal(int signal) {
+void onSignal(int signal, siginfo_t* info, void*) {
     static volatile sig_atomic_t reported = 0;
     if (!reported) {
         reported = 1;
         report(strsignal(signal));
     }
     // The previous handler takes over: for a fault, the instruction runs
-    // again when this returns and faults into it; an abort is raised anew.
+    // again when this returns and faults into it (with its real address);
+    // a signal that was sent (an abort, a kill) is raised anew.
     for (size_t i = 0; i < sizeof kFaultSignals / sizeof kFaultSignals[0]; ++i)
         if (kFaultSignals[i] == signal) sigaction(signal, &previous[i], nullptr);
-    if (signal == SIGABRT) raise(signal);
+    if (signal == SIGABRT || !info || info->si_code <= 0) raise(signal);
 }
 
 #if TOVRA_SANITIZE
@@ -53,11 +54,11 @@ void onSanitizerDeath() { report("sanitizer report (above)"); }
 void installFaultHandler() {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
-    action.sa_handler = onSignal;
+    action.sa_sigaction = onSignal;
     sigemptyset(&action.sa_mask);
     // On the sanitizer runtime's alternate stack where it set one up, so a
     // stack overflow is reported too.
-    action.sa_flags = SA_ONSTACK;
+    action.sa_flags = SA_ONSTACK | SA_SIGINFO;
     for (size_t i = 0; i < sizeof kFaultSignals / sizeof kFaultSignals[0]; ++i)
         sigaction(kFaultSignals[i], &action, &previous[i]);
 #if TOVRA_SANITIZE
