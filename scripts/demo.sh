@@ -23,7 +23,7 @@ for dll in "build/win32/plugins/Tovra Vesk.dll" "build/win32/plugins/Tovra Brin.
 done
 
 # The LV2 plug-ins as an LV2 host sees them: LV2_PATH names a folder that
-# holds just the built bundle (and the LV2 specifications).
+# holds just the built bundle (and the LV2 schema bundles).
 lv2_path="$(mktemp -d)"
 trap 'rm -rf "$lv2_path"' EXIT
 ln -s "$root/build/native/tovra.lv2" "$lv2_path/tovra.lv2"

@@ -1,5 +1,6 @@
 #include "toolkit/CBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/CDrawContext.h"
@@ -48,9 +49,20 @@ void CBitmap::drawTransparent(CDrawContext* context, const CRectangle& dest,
 void CBitmap::drawAlphaBlend(CDrawContext* context, const CRectangle& dest,
                              const CPosition& sourceOffset, uint8_t alpha) {
     if (!context || !context->graphics()) return;
-    const int32_t w = dest.right - dest.left;
-    const int32_t h = dest.bottom - dest.top;
-    if (w <= 0 || h <= 0) return;
+    // Only the part of the request that lies on the picture is drawn: a
+    // source offset far outside it (a knob handed an unbounded value) must
+    // neither reach a backend nor overflow the scaling below.
+    const int64_t left = std::max<int64_t>(sourceOffset.x, 0);
+    const int64_t top = std::max<int64_t>(sourceOffset.y, 0);
+    const int64_t right = std::min<int64_t>(static_cast<int64_t>(sourceOffset.x) + dest.right - dest.left,
+                                            image_width);
+    const int64_t bottom = std::min<int64_t>(static_cast<int64_t>(sourceOffset.y) + dest.bottom - dest.top,
+                                             image_height);
+    if (right <= left || bottom <= top) return;
+    const int32_t w = static_cast<int32_t>(right - left);
+    const int32_t h = static_cast<int32_t>(bottom - top);
+    const int32_t dstLeft = static_cast<int32_t>(dest.left + (left - sourceOffset.x));
+    const int32_t dstTop = static_cast<int32_t>(dest.top + (top - sourceOffset.y));
     const float scale = context->scale();
     float density = 0.0f;
     gfx::Image* chosen = pick(scale, density);
@@ -63,9 +75,9 @@ void CBitmap::drawAlphaBlend(CDrawContext* context, const CRectangle& dest,
     const bool resampled = scale != density;
     if (resampled) backend.setImageInterpolation(graphics, ImageInterpolation::Smooth);
     const CPosition& offset = context->drawOffset;
-    backend.drawImage(graphics, chosen, dest.left + offset.x, dest.top + offset.y, w, h,
-                      atDensity(sourceOffset.x), atDensity(sourceOffset.y), atDensity(w), atDensity(h),
-                      alpha);
+    backend.drawImage(graphics, chosen, dstLeft + offset.x, dstTop + offset.y, w, h,
+                      atDensity(static_cast<int32_t>(left)), atDensity(static_cast<int32_t>(top)),
+                      atDensity(w), atDensity(h), alpha);
     if (resampled) backend.setImageInterpolation(graphics, ImageInterpolation::Exact);
 }
 

@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Runs the editor's stress program (stress/StressMain.cpp) over a range of
-seeds under wine and reports what ran and what failed.
+seeds and reports what ran and what failed: the Windows DLLs under wine
+(--platform wine), the Linux libraries in a private Xvfb of this script's
+own (--platform x11, xvfb.py).
 
-    editor_stress_test.py --stress EXE --dll DLL --edition vesk|brin
-                          --seeds FIRST-LAST [--actions N] --resources DIR
-                          --work DIR [--wine-run SCRIPT] [--hang-seconds S]
+    editor_stress_test.py --platform wine|x11 --stress EXE --dll PLUGIN
+                          --edition vesk|brin --seeds FIRST-LAST [--actions N]
+                          --resources DIR --work DIR [--wine-run SCRIPT]
+                          [--hang-seconds S] [--sanitized]
 
 The program runs the seeds one after another in one process. A crash or a
 hang ends that process after it printed the seed and its last actions; this
@@ -16,7 +19,14 @@ process's memory over the seeds, and checks:
     editor draws exactly the reference);
   - the reference itself is right: every knob shows the strip's middle
     frame (all parameters are 0.5) and every display shows text;
-  - memory does not grow over the seeds of one process (after a warm-up).
+  - memory does not grow over the seeds of one process (after a warm-up;
+    not in the sanitizer build, whose allocator keeps freed memory in
+    quarantine);
+  - with --sanitized: no sanitizer reported anything (AddressSanitizer,
+    UndefinedBehaviorSanitizer, and LeakSanitizer when a process ends).
+On X11 the program itself also checks, after each seed, that no window is
+left in the X tree and no descriptor (X connection) more is open than after
+the reference.
 Needs Debian's /usr/bin/python3 with python3-pil.
 """
 
@@ -32,12 +42,14 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import editor_test as artwork  # noqa: E402  (the knob-frame matcher and layout)
+import xvfb  # noqa: E402
 
 WARM_UP_SEEDS = 5
 MEMORY_LIMIT = 2 * 1024 * 1024   # bytes of growth over one process's seeds
 SECONDS_PER_SEED = 20            # a generous ceiling; a seed takes well under 1 s
 
 SEED_LINE = re.compile(r"^seed (\d+) (start|ok|FAIL|crash|hang)\b(.*)$")
+SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:")
 
 
 class Run:
@@ -46,16 +58,21 @@ class Run:
         self.results = {}      # seed -> (status, detail lines)
         self.memory_runs = []  # per process: [(seed, bytes)] of passed seeds
         self.processes = 0
+        self.sanitizer_reports = []  # (log, first line of a report)
+        self.descriptors = []        # fds= figures of passed seeds (X11)
+        self.environment = None      # the X11 run's DISPLAY
         self.reference = os.path.join(args.work, "reference-%s.png" % args.edition)
 
     def run_from(self, first, last):
         """One process from seed `first`; answers the next seed to run."""
         self.processes += 1
-        command = [self.args.wine_run, self.args.stress, self.args.dll,
+        command = [self.args.stress, self.args.dll,
                    "--seeds", "%d-%d" % (first, last), "--actions", str(self.args.actions),
                    "--hang-seconds", str(self.args.hang_seconds)]
         if self.processes == 1:
             command += ["--reference", self.reference]
+        if self.args.platform == "wine":
+            command = [self.args.wine_run] + command
         timeout = 120 + SECONDS_PER_SEED * (last - first + 1)
         # The output goes to a file, not a pipe: a wineserver started by this
         # process inherits its standard output and keeps a pipe open until
@@ -64,7 +81,8 @@ class Run:
                                 % (self.args.edition, self.processes))
         with open(log_path, "wb") as log:
             process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT,
-                                       stdin=subprocess.DEVNULL, start_new_session=True)
+                                       stdin=subprocess.DEVNULL, start_new_session=True,
+                                       env=self.environment)
             try:
                 process.wait(timeout=timeout)
                 timed_out = False
@@ -80,6 +98,8 @@ class Run:
         memory = []
         setup_error = [l for l in lines if l.startswith("error:")]
         for line in lines:
+            if SANITIZER_REPORT.search(line):
+                self.sanitizer_reports.append((log_path, line.strip()))
             m = SEED_LINE.match(line)
             if m:
                 seed, status, rest = int(m.group(1)), m.group(2), m.group(3)
@@ -92,6 +112,9 @@ class Run:
                     mem = re.search(r"memory=(\d+)", rest)
                     if mem:
                         memory.append((seed, int(mem.group(1))))
+                    fds = re.search(r"fds=(\d+)", rest)
+                    if fds:
+                        self.descriptors.append(int(fds.group(1)))
                 if status in ("ok", "FAIL"):
                     current = None
                 continue
@@ -101,6 +124,11 @@ class Run:
         if setup_error:
             raise SystemExit("editor_stress: %s" % "; ".join(setup_error))
         if current is None:
+            if self.args.sanitized and process.returncode not in (0, 1) and not timed_out:
+                # Every seed ran; the leak check at exit found something.
+                self.sanitizer_reports.append(
+                    (log_path, "exit code %d after the last seed" % process.returncode))
+                return last + 1
             if process.returncode not in (0, 1) and not timed_out:
                 raise SystemExit("editor_stress ended with %d before any seed:\n%s"
                                  % (process.returncode, "\n".join(lines[-20:])))
@@ -136,6 +164,8 @@ class Run:
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--platform", choices=("wine", "x11"), default="wine")
+    parser.add_argument("--sanitized", action="store_true")
     parser.add_argument("--stress", required=True)
     parser.add_argument("--dll", required=True)
     parser.add_argument("--edition", required=True, choices=sorted(artwork.EDITIONS))
@@ -153,8 +183,14 @@ def main():
     run = Run(args)
     started = time.time()
     seed = first
-    while seed <= last:
-        seed = run.run_from(seed, last)
+    if args.platform == "x11":
+        with xvfb.XServer() as server:
+            run.environment = server.environment()
+            while seed <= last:
+                seed = run.run_from(seed, last)
+    else:
+        while seed <= last:
+            seed = run.run_from(seed, last)
     elapsed = time.time() - started
 
     failures = sorted((s, r) for s, r in run.results.items() if r[0] != "ok")
@@ -173,8 +209,12 @@ def main():
         problems += run.check_reference()
     else:
         problems.append("no reference capture")
+    if run.descriptors:
+        print("descriptors: %d to %d after each seed" % (min(run.descriptors), max(run.descriptors)))
+    for log, line in run.sanitizer_reports:
+        problems.append("sanitizer: %s (%s)" % (line, log))
     for memory in run.memory_runs:
-        if len(memory) <= WARM_UP_SEEDS + 5:
+        if args.sanitized or len(memory) <= WARM_UP_SEEDS + 5:
             continue
         base_seed, base = memory[WARM_UP_SEEDS - 1]
         end_seed, end = memory[-1]

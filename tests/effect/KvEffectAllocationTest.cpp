@@ -3,44 +3,11 @@
 // sanitizers, which replace the allocator themselves.)
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "tests/effect/CountingAllocator.h"
 #include "tests/effect/EffectTestSupport.h"
 
-namespace {
-bool gCounting = false;
-long gAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (gCounting) ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    if (gCounting) ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-namespace {
-void release(void* p) noexcept {
-    if (gCounting && p) ++gAllocations;
-    std::free(p);
-}
-}  // namespace
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+using counting_allocator::allocations;
+using counting_allocator::counting;
 
 using namespace effect_test;
 
@@ -55,8 +22,8 @@ TEST(KvEffectAllocation, AudioAndParameterChangesAllocateNothing) {
         float* ins[2] = {input.left.data(), input.right.data()};
         float* outs[2] = {output.left.data(), output.right.data()};
 
-        gAllocations = 0;
-        gCounting = true;
+        allocations = 0;
+        counting = true;
         for (VstInt32 frames : {1, 64, 512, 2048, 2049, 100000}) {
             fx->processReplacing(ins, outs, frames);
             fx->processReplacing(outs, outs, frames);
@@ -67,8 +34,8 @@ TEST(KvEffectAllocation, AudioAndParameterChangesAllocateNothing) {
         }
         fx->suspend();
         fx->processReplacing(ins, outs, 512);
-        gCounting = false;
-        EXPECT_EQ(gAllocations, 0);
+        counting = false;
+        EXPECT_EQ(allocations, 0);
     }
 }
 

@@ -4,44 +4,11 @@
 // built with the sanitizers, which replace the allocator themselves.)
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "tests/effect/CountingAllocator.h"
 #include "tests/lv2/Lv2HostFixture.h"
 
-namespace {
-bool gCounting = false;
-long gAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (gCounting) ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    if (gCounting) ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-namespace {
-void release(void* p) noexcept {
-    if (gCounting && p) ++gAllocations;
-    std::free(p);
-}
-}  // namespace
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+using counting_allocator::allocations;
+using counting_allocator::counting;
 
 using namespace lv2_test;
 using namespace lv2_adapter;
@@ -55,8 +22,8 @@ TEST(Lv2Allocation, RunAndItsNeighboursAllocateNothing) {
         ASSERT_NE(host.instance, nullptr);
         Stereo in = effect_test::testSignal(20000), out = effect_test::silence(20000);
 
-        gAllocations = 0;
-        gCounting = true;
+        allocations = 0;
+        counting = true;
         host.descriptor->deactivate(host.instance);
         host.descriptor->activate(host.instance);
         size_t start = 0;
@@ -68,8 +35,8 @@ TEST(Lv2Allocation, RunAndItsNeighboursAllocateNothing) {
         host.connect(host.audioPort(kInLeft), nullptr);
         host.connect(host.audioPort(kOutRight), nullptr);
         host.run(5000);
-        gCounting = false;
-        EXPECT_EQ(gAllocations, 0);
+        counting = false;
+        EXPECT_EQ(allocations, 0);
     }
 }
 

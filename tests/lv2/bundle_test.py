@@ -61,7 +61,7 @@ parser.add_argument("--bundle", required=True)
 parser.add_argument("--sord-validate", required=True)
 parser.add_argument("--lv2info", required=True)
 parser.add_argument("--lv2ls", required=True)
-parser.add_argument("--schemas", required=True, help="the folder of the LV2 specification bundles")
+parser.add_argument("--schemas", required=True, help="the folder of the LV2 schema bundles")
 parser.add_argument("--nm")
 parser.add_argument("--objdump")
 args = parser.parse_args()
@@ -90,7 +90,7 @@ check.true("sord_validate finds no error:\n%s%s" % (out, err),
 
 with tempfile.TemporaryDirectory() as lv2_path:
     # A folder of its own on LV2_PATH that holds just this bundle, and the
-    # specifications, so that classes have their names.
+    # schema bundles, so that classes have their names.
     os.symlink(os.path.abspath(args.bundle), os.path.join(lv2_path, "tovra.lv2"))
     env = dict(os.environ, LV2_PATH=lv2_path + os.pathsep + args.schemas)
 

@@ -128,6 +128,46 @@ TEST_F(ScaledDrawing, SmoothFilteringStaysInsideTheSourceRectangle) {
     bitmap->release();
 }
 
+TEST_F(ScaledDrawing, OnlyThePartOfTheSourceOnThePictureIsDrawn) {
+    // A knob handed an unbounded value asks for a source offset far off its
+    // strip; nothing off the picture may reach a backend, at any scale.
+    constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
+    struct Row {
+        const char* label;
+        CPosition offset;
+        CRectangle drawn;  // logical; empty when nothing is
+    };
+    const Row rows[] = {
+        {"wholly on it", CPosition(0, 0), CRectangle(2, 2, 10, 10)},
+        {"far below", CPosition(0, kMaxInt), CRectangle()},
+        {"far above", CPosition(0, kMinInt), CRectangle()},
+        {"far right", CPosition(kMaxInt, 0), CRectangle()},
+        {"half below", CPosition(0, 4), CRectangle(2, 2, 10, 8)},
+        {"half above", CPosition(0, -4), CRectangle(2, 6, 10, 10)},
+        {"half left", CPosition(-5, 0), CRectangle(7, 2, 10, 10)},
+    };
+    for (float scale : {1.0f, 1.5f, 2.0f}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.label) + " at " + std::to_string(scale));
+            auto* bitmap = new CBitmap(CResourceDescription(kMain));
+            bitmap->addRepresentation(kTwice, 2.0f);
+            RasterSurface device(40, 40);
+            auto* context = new CDrawContext(nullptr, &device, nullptr);
+            context->setScale(scale);
+            bitmap->draw(context, CRectangle(2, 2, 10, 10), r.offset);
+            const uint32_t colour = scale == 1.0f ? kOneX : 0xFF202020u;
+            const auto device_ = [scale](int32_t v) { return static_cast<int32_t>(std::lround(v * scale)); };
+            const CRectangle d(device_(r.drawn.left), device_(r.drawn.top), device_(r.drawn.right),
+                               device_(r.drawn.bottom));
+            EXPECT_EQ(device.count(colour, d), d.width() * d.height());
+            EXPECT_EQ(device.count(0), 40 * 40 - d.width() * d.height()) << "nothing outside it";
+            context->release();
+            bitmap->release();
+        }
+    }
+}
+
 // A frame at a scale on the stand-in window layer.
 class ScaledFrame : public RasterFixture {
 protected:

@@ -27,6 +27,8 @@ public:
     void* symbol(const char* name) const;
     void close();
     bool isOpen() const { return handle_ != nullptr; }
+    // The system's handle (an HMODULE, or what dlopen answered).
+    void* handle() const { return handle_; }
 
 private:
     void* handle_ = nullptr;

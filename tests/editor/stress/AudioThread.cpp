@@ -1,5 +1,7 @@
 #include "tests/editor/stress/AudioThread.h"
 
+#include <chrono>
+
 #include "tests/editor/stress/StressRandom.h"
 
 namespace editor_stress {
@@ -37,7 +39,7 @@ void AudioThread::run() {
         }
         // A real host's audio thread waits for the device between blocks;
         // without a pause this one would take a whole core from the UI thread.
-        Sleep(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

@@ -5,8 +5,6 @@
 // and block-size changes, effect creation and destruction.
 #pragma once
 
-#include <windows.h>
-
 #include <atomic>
 #include <cstdint>
 #include <mutex>

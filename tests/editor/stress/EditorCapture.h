@@ -1,13 +1,9 @@
-// What the stress run checks after each seed, from outside the plug-in: the
-// pixels a freshly opened editor shows (read with BitBlt from the window's
-// DC: PrintWindow returns nothing under wine), the plug-in windows left in
-// the process, and the window class the plug-in registers.
+// A picture of the editor's window as the stress run reads it from outside
+// the plug-in (HostWindow::captureEditor), compared with the reference.
 #pragma once
 
-#include <windows.h>
-
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace editor_stress {
@@ -23,13 +19,5 @@ struct Capture {
     // The pixels as 8-bit RGB rows, for a PNG.
     std::vector<uint8_t> rgb() const;
 };
-
-Capture captureWindow(HWND window);
-
-// Windows of the plug-in's class ("Plugin" + the module handle) anywhere
-// in this thread's window trees.
-int32_t pluginWindows(HMODULE plugin);
-// Whether the plug-in's window class is still registered.
-bool pluginClassRegistered(HMODULE plugin);
 
 }  // namespace editor_stress

@@ -5,32 +5,11 @@
 #include "host/ERect.h"
 #include "host/Opcodes.h"
 #include "tests/editor/stress/AudioThread.h"
+#include "tests/editor/stress/HostWindow.h"
 
 namespace editor_stress {
 
 StressHost* StressHost::current = nullptr;
-
-namespace {
-
-const wchar_t* const kTopClass = L"TovraStressTop";
-const wchar_t* const kHostClass = L"TovraStressHost";
-
-void registerClasses() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kTopClass;
-    RegisterClassW(&wc);
-    wc.lpszClassName = kHostClass;
-    RegisterClassW(&wc);
-}
-
-}  // namespace
 
 const char* reentryName(Reentry what) {
     switch (what) {
@@ -42,29 +21,24 @@ const char* reentryName(Reentry what) {
     return "?";
 }
 
-StressHost::StressHost(AudioThread& a) : audio(a), uiThread(GetCurrentThreadId()) {
+StressHost::StressHost(AudioThread& a, HostWindow& w)
+    : audio(a), windows(w), uiThread(std::this_thread::get_id()) {
     current = this;
-    registerClasses();
-    // One top-level window for the whole run: destroying top-level windows
-    // is slow under wine without a window manager; host windows are its
-    // children.
-    top = CreateWindowExW(0, kTopClass, L"stress host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                          800, 240, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 StressHost::~StressHost() {
     destroyEffect();
-    if (host) DestroyWindow(host);
-    if (top) DestroyWindow(top);
-    if (library) FreeLibrary(library);
     current = nullptr;
 }
 
 bool StressHost::load(const char* path) {
-    library = LoadLibraryA(path);
-    if (!library) return false;
+    std::string error;
+    if (!library.open(path, error)) {
+        std::printf("error: %s\n", error.c_str());
+        return false;
+    }
     using Entry = AEffect*(VSTCALLBACK*)(audioMasterCallback);
-    entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "VSTPluginMain")));
+    entry = reinterpret_cast<Entry>(library.symbol("VSTPluginMain"));
     return entry != nullptr;
 }
 
@@ -101,24 +75,21 @@ VstIntPtr StressHost::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
     return fx ? fx->dispatcher(fx, opcode, index, value, ptr, opt) : 0;
 }
 
-bool StressHost::ensureHostWindow() {
-    if (host && IsWindow(host)) return true;
+void* StressHost::ensureHostWindow() {
     ERect* rect = nullptr;
     int32_t w = 642, h = 120;
     if (dispatch(effEditGetRect, 0, 0, &rect) && rect) {
         w = rect->right - rect->left;
         h = rect->bottom - rect->top;
     }
-    host = CreateWindowExW(0, kHostClass, L"editor", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                           w, h, top, nullptr, GetModuleHandleW(nullptr), nullptr);
-    return host != nullptr;
+    return windows.ensure(w, h);
 }
 
 VstIntPtr StressHost::openEditor() {
-    if (!ensureHostWindow()) return 0;
-    const VstIntPtr opened = dispatch(effEditOpen, 0, 0, host);
+    void* parent = ensureHostWindow();
+    if (!parent) return 0;
+    const VstIntPtr opened = dispatch(effEditOpen, 0, 0, parent);
     isOpen = true;
-    editorWindow();
     return opened;
 }
 
@@ -133,17 +104,7 @@ void StressHost::closeEditor() {
     isOpen = false;
 }
 
-void StressHost::destroyHostWindow() {
-    editorWindow();
-    if (host) DestroyWindow(host);
-    host = nullptr;
-}
-
-HWND StressHost::editorWindow() {
-    HWND child = host ? GetWindow(host, GW_CHILD) : nullptr;
-    if (child) lastEditorWindow = child;
-    return lastEditorWindow;
-}
+void StressHost::destroyHostWindow() { windows.destroy(); }
 
 void StressHost::suspendResume(bool resume) {
     AudioThread::Pause pause(audio);
@@ -225,7 +186,7 @@ VstIntPtr StressHost::answer(VstInt32 opcode, VstInt32 index) {
 }
 
 void StressHost::reenter(VstInt32 opcode) {
-    if (!armed || inReentry || GetCurrentThreadId() != uiThread) return;
+    if (!armed || inReentry || std::this_thread::get_id() != uiThread) return;
     if (armedOpcode != 0 && armedOpcode != opcode) return;
     armed = false;
     inReentry = true;

@@ -1,7 +1,6 @@
-// The host of the stress run: loads a plug-in DLL, creates and destroys its
-// effect, keeps the host's windows (one top-level window for the whole run,
-// a child of it as the editor's parent window, made anew whenever the host
-// destroyed the last one) and answers the effect's requests.
+// The host of the stress run: loads a plug-in library, creates and destroys
+// its effect, opens and closes the editor in the host's window (HostWindow.h)
+// and answers the effect's requests.
 //
 // Its callback keeps the edit ledger (every begin-edit must be ended, and
 // nothing ended that was not begun) and, when armed, re-enters the plug-in
@@ -11,31 +10,34 @@
 // thread only and never from inside another re-entry.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/AEffect.h"
+#include "tools/vsthost/PluginLibrary.h"
 
 namespace editor_stress {
 
 class AudioThread;
+class HostWindow;
 
 enum class Reentry : uint8_t { Close, CloseAndOpen, EditIdle, DestroyWindow };
 const char* reentryName(Reentry what);
 
 class StressHost {
 public:
-    explicit StressHost(AudioThread& audio);
+    StressHost(AudioThread& audio, HostWindow& window);
     ~StressHost();
     StressHost(const StressHost&) = delete;
     StressHost& operator=(const StressHost&) = delete;
 
-    bool load(const char* dllPath);
-    HMODULE module() const { return library; }
+    bool load(const char* path);
+    // The plug-in's module handle.
+    void* module() const { return library.handle(); }
+    HostWindow& window() const { return windows; }
 
     // A new effect, opened, at 44100 Hz, 512 frames, resumed, with the audio
     // thread running; destroyEffect closes the editor first (if the host
@@ -55,11 +57,6 @@ public:
     bool editorOpen() const { return isOpen; }
     // The host destroys its editor window (with the editor's in it).
     void destroyHostWindow();
-    HWND topWindow() const { return top; }
-    HWND hostWindow() const { return host; }
-    // The editor's window: the host window's child, or the last one seen
-    // (possibly gone: messages to it are then simply lost).
-    HWND editorWindow();
 
     // Host calls made only while audio is stopped.
     void suspendResume(bool resume);
@@ -84,19 +81,17 @@ private:
                                           VstIntPtr value, void* ptr, float opt);
     VstIntPtr answer(VstInt32 opcode, VstInt32 index);
     void reenter(VstInt32 opcode);
-    bool ensureHostWindow();
+    void* ensureHostWindow();
 
     AudioThread& audio;
-    HMODULE library = nullptr;
+    HostWindow& windows;
+    vsthost::PluginLibrary library;
     AEffect* (VSTCALLBACK* entry)(audioMasterCallback) = nullptr;
     AEffect* fx = nullptr;
-    HWND top = nullptr;
-    HWND host = nullptr;
-    HWND lastEditorWindow = nullptr;
     bool isOpen = false;
     float sampleRate = 44100.0f;
     int32_t blockSize = 512;
-    DWORD uiThread = 0;
+    std::thread::id uiThread;
 
     bool armed = false;
     VstInt32 armedOpcode = 0;

@@ -3,6 +3,8 @@
 #include <cairo/cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "toolkit/platform/x11/EmbeddedResources.h"
@@ -329,6 +331,33 @@ void CairoBackend::drawImage(gfx::Graphics* graphics, gfx::Image* image, int32_t
                              int32_t srcH, uint8_t alpha) {
     if (!graphics || !image || !image->surface || w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0)
         return;
+    // A source rectangle reaching off the image would send pixman reading
+    // outside it: only the part on the image is drawn, at the place in the
+    // destination that part maps to.
+    const int64_t imageW = cairo_image_surface_get_width(image->surface);
+    const int64_t imageH = cairo_image_surface_get_height(image->surface);
+    const int64_t left = std::max<int64_t>(srcX, 0), top = std::max<int64_t>(srcY, 0);
+    const int64_t right = std::min<int64_t>(int64_t{srcX} + srcW, imageW);
+    const int64_t bottom = std::min<int64_t>(int64_t{srcY} + srcH, imageH);
+    if (right <= left || bottom <= top) return;
+    if (left != srcX || top != srcY || right - left != srcW || bottom - top != srcH) {
+        const double sx = static_cast<double>(w) / srcW, sy = static_cast<double>(h) / srcH;
+        const double x0 = dstX + std::floor((left - srcX) * sx), y0 = dstY + std::floor((top - srcY) * sy);
+        const double x1 = dstX + std::ceil((right - srcX) * sx), y1 = dstY + std::ceil((bottom - srcY) * sy);
+        constexpr double kLimit = 1 << 30;
+        if (!(std::fabs(x0) < kLimit && std::fabs(y0) < kLimit && std::fabs(x1) < kLimit &&
+              std::fabs(y1) < kLimit))
+            return;
+        dstX = static_cast<int32_t>(x0);
+        dstY = static_cast<int32_t>(y0);
+        w = static_cast<int32_t>(x1 - x0);
+        h = static_cast<int32_t>(y1 - y0);
+        srcX = static_cast<int32_t>(left);
+        srcY = static_cast<int32_t>(top);
+        srcW = static_cast<int32_t>(right - left);
+        srcH = static_cast<int32_t>(bottom - top);
+        if (w <= 0 || h <= 0) return;
+    }
     cairo_t* cr = graphics->cr;
     // Pending drawing into an image that is itself drawn must land first.
     cairo_surface_flush(image->surface);

@@ -203,6 +203,39 @@ TEST(CairoBackend, SmoothInterpolationStaysInsideTheSourceRectangle) {
     c.backend.deleteImage(strip);
 }
 
+TEST(CairoBackend, ASourceRectangleOffTheImageDrawsOnlyWhatLiesOnIt) {
+    // Cairo would read outside the image for such a rectangle; the part on
+    // the image lands where it maps to, the rest is not drawn.
+    struct Row {
+        const char* label;
+        int32_t srcX, srcY;
+        std::vector<std::pair<int32_t, int32_t>> drawn;  // canvas pixels of the image's (0,0) .. (1,1)
+    };
+    const Row rows[] = {
+        {"far below", 0, 2147483600, {}},
+        {"far left", -2147483600, 0, {}},
+        {"one row down", 0, 1, {{2, 2}, {3, 2}}},
+        {"one column left", -1, 0, {{3, 2}, {3, 3}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        Canvas c(8, 8);
+        gfx::Image* source = positionImage(c.backend, 2, 2);
+        c.backend.drawImage(c.graphics, source, 2, 2, 2, 2, r.srcX, r.srcY, 2, 2, 255);
+        size_t drawn = 0;
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+                if (c.pixel(x, y) != 0xFF000000u) ++drawn;
+        EXPECT_EQ(drawn, r.drawn.size());
+        for (const auto& p : r.drawn) {
+            const int32_t sx = p.first - 2 + r.srcX, sy = p.second - 2 + r.srcY;
+            EXPECT_EQ(c.pixel(p.first, p.second),
+                      0xFF000000u | uint32_t(sx * 40 + 10) << 16 | uint32_t(sy * 40 + 10) << 8);
+        }
+        c.backend.deleteImage(source);
+    }
+}
+
 TEST(CairoBackend, ArialComesThroughFontconfigAsLiberationSans) {
     CairoBackend& backend = CairoBackend::instance();
     gfx::Font* arial = backend.createFont("Arial", 11, FontStyle::Regular);
