@@ -468,8 +468,13 @@ void X11FramePlatform::updateWindow() {
     const CRectangle update = damage;
     XErrorTrap trap(record.display);
     if (!backBuffer) {
-        backBuffer = cairo_surface_create_similar(record.surface, CAIRO_CONTENT_COLOR, record.width,
-                                                  record.height);
+        // A client-side image: pictures and text are composed by pixman in
+        // this process, and the X server only ever receives finished pixels.
+        // A server pixmap made Cairo keep copies of the pictures and glyphs
+        // per connection, and with a new connection for every editor
+        // (filtered pictures at 125 % and 150 %, above all) those copies
+        // piled up.
+        backBuffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, record.width, record.height);
         if (cairo_surface_status(backBuffer) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(backBuffer);
             backBuffer = nullptr;

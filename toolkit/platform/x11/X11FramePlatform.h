@@ -36,7 +36,7 @@
 //                     first): the frame is marked not open and forgets the
 //                     host's window; the id is never used again.
 //   updateWindow    paints the damage (expose areas and invalid rectangles)
-//                   into a back buffer (a server pixmap), copies it to the
+//                   into a back buffer (a client-side image), copies it to the
 //                   window in one step and waits for the server, so what
 //                   the host reads from the window afterwards is the new
 //                   picture.
