@@ -1,7 +1,6 @@
 # tovra_add_plugin(edition "Output Name")
 # One VST 2.4 effect library per edition, built from the shared libraries and
-# the edition's own effect and editor libraries. Links whichever exist, so the
-# plug-in grows as the subsystems land.
+# the edition's own effect and editor libraries.
 #
 #   Windows (32- and 64-bit): "<Output Name>.dll" with the editor, exporting
 #     VSTPluginMain and main through host/exports.def.
@@ -38,11 +37,9 @@ function(tovra_add_windows_plugin edition output_name)
   string(TOUPPER ${edition} upper)
   target_compile_definitions(${target} PRIVATE TOVRA_EDITION_${upper}=1)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  set(libs tovra_editor_${edition} tovra_effect_${edition} tovra_toolkit_platform tovra_toolkit
-           tovra_dsp tovra_host)
-  # The effect, editor and toolkit refer to each other; let the linker rescan.
-  target_link_libraries(${target} PRIVATE -Wl,--start-group ${libs} -Wl,--end-group)
-  target_link_libraries(${target} PRIVATE gdiplus ole32 uuid shell32 user32 gdi32 kernel32)
+  # The Win32 window layer and GDI+ (its installer is compiled in here).
+  target_link_libraries(${target} PRIVATE tovra_effect_${edition} tovra_toolkit_platform
+                                          gdiplus ole32 uuid shell32 user32 gdi32 kernel32)
 endfunction()
 
 function(tovra_add_linux_plugin edition output_name)
@@ -52,12 +49,10 @@ function(tovra_add_linux_plugin edition output_name)
   string(TOUPPER ${edition} upper)
   target_compile_definitions(${target} PRIVATE TOVRA_EDITION_${upper}=1)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  # The real window layer instead of the stand-ins the native tests use.
-  set_target_properties(${target} PROPERTIES TOVRA_WINDOW_LAYER tovra_toolkit_x11)
-  set(libs tovra_editor_${edition} tovra_effect_${edition} tovra_toolkit_x11 tovra_toolkit
-           tovra_artwork_${edition} tovra_dsp tovra_host)
-  # The effect, editor and toolkit refer to each other; let the linker rescan.
-  target_link_libraries(${target} PRIVATE -Wl,--start-group ${libs} -Wl,--end-group)
+  # The real window layer instead of the stand-ins the native tests use (its
+  # installer is compiled in here), and the artwork it draws.
+  target_link_libraries(${target} PRIVATE tovra_effect_${edition} tovra_toolkit_x11
+                                          tovra_artwork_${edition})
 
   # Everything but the two entry names is local to the library. `main` is
   # the same function as VSTPluginMain under a second name (C++ cannot

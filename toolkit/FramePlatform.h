@@ -1,12 +1,14 @@
 // FramePlatform: the services a frame asks of the native window layer.
 //
 // Each frame owns one FramePlatform, made by createFramePlatform() when the
-// frame is constructed (or handed to the frame's injecting constructor). The
-// window layer of each build defines createFramePlatform once: the Windows
-// build in toolkit/platform/ (a child window with its window procedure, OLE
-// and the drop target), the native build as StandInFramePlatform, which has
-// no real window and which tests drive with scripted input, the Linux
-// plug-ins in toolkit/platform/x11/ (an X11 child window drawn with Cairo).
+// frame is constructed (or handed to the frame's injecting constructor).
+// createFramePlatform answers the window layer of the program's installed
+// platform services (toolkit/PlatformServices.h): the Windows build's in
+// toolkit/platform/win32/ (a child window with its window procedure, OLE
+// and the drop target), the Linux plug-ins' in toolkit/platform/x11/ (an X11
+// child window drawn with Cairo), and in the native tests the
+// StandInFramePlatform, which has no real window and which tests drive with
+// scripted input.
 //
 // The window procedure side (paint, button, move, wheel, leave messages, the
 // capture that follows a mouse-down answered with 1, the loss of that capture
@@ -116,11 +118,12 @@ protected:
     CFrame* boundFrame = nullptr;
 };
 
-// Defined once per build by the window layer; the frame owns the result.
+// The installed window layer's (toolkit/PlatformServices.h); the frame owns
+// the result.
 FramePlatform* createFramePlatform();
 
-// Whether this window layer can make a window at all in this process (X11:
-// a display answers). Defined once per build, like createFramePlatform.
+// Whether the installed window layer can make a window at all in this
+// process (X11: a display answers); false when none is installed.
 bool windowSystemAvailable();
 
 }  // namespace toolkit

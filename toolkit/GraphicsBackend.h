@@ -2,12 +2,12 @@
 // CBitmap, COffscreenContext and GDIPlusGlobals draw. Nothing else in the
 // toolkit talks to the graphics library.
 //
-// One backend exists per program and graphicsBackend() answers it: the GDI+
-// backend in the Windows build (platform/win32/GdiplusBackend), the Cairo
-// backend in the Linux plug-ins (platform/x11/CairoBackend, from
-// tovra_toolkit_x11), the recording and rasterising stand-in in the native
-// tests (platform/native/RasterBackend). The first and the last are provided
-// by the tovra_toolkit_platform library of their build.
+// One backend exists per program and graphicsBackend() answers it, from the
+// program's installed platform services (toolkit/PlatformServices.h): the
+// GDI+ backend in the Windows build (platform/win32/GdiplusBackend), the
+// Cairo backend in the Linux plug-ins (platform/x11/CairoBackend), the
+// recording and rasterising stand-in in the native tests
+// (platform/native/RasterBackend).
 //
 // Conventions for every operation:
 //  - Coordinates are the graphics object's own pixels (the caller has
@@ -151,7 +151,7 @@ public:
                            int32_t srcH, uint8_t alpha) = 0;
 };
 
-// The build's backend; never null, lives for the whole process.
+// The installed backend; lives for the whole process.
 GraphicsBackend& graphicsBackend();
 
 // Colour value handed to the backend: alpha<<24 | red<<16 | green<<8 | blue.

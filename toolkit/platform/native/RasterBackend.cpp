@@ -73,8 +73,6 @@ RasterBackend& RasterBackend::instance() {
     return *backend;
 }
 
-GraphicsBackend& graphicsBackend() { return RasterBackend::instance(); }
-
 void RasterBackend::reset() {
     recorded.clear();
     numberedResources.clear();

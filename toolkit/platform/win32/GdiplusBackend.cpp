@@ -47,8 +47,6 @@ GdiplusBackend& GdiplusBackend::instance() {
     return *backend;
 }
 
-GraphicsBackend& graphicsBackend() { return GdiplusBackend::instance(); }
-
 uintptr_t GdiplusBackend::startup() {
     Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, nothing suppressed
     input.GdiplusVersion = 1;

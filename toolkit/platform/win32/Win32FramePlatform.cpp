@@ -24,12 +24,6 @@
 
 namespace toolkit {
 
-// The window layer of the Windows build.
-FramePlatform* createFramePlatform() { return new win32::Win32FramePlatform(); }
-
-// Every Windows session has a window station to make windows in.
-bool windowSystemAvailable() { return true; }
-
 namespace win32 {
 
 namespace {

@@ -13,8 +13,6 @@
 
 namespace toolkit {
 
-GraphicsBackend& graphicsBackend() { return x11::CairoBackend::instance(); }
-
 namespace x11 {
 
 namespace {

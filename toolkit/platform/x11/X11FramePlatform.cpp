@@ -18,19 +18,6 @@
 
 namespace toolkit {
 
-// The window layer of the Linux plug-ins.
-FramePlatform* createFramePlatform() { return new x11::X11FramePlatform(); }
-
-bool windowSystemAvailable() {
-    // XOpenDisplay would try the default display on an empty name too.
-    const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) return false;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    XCloseDisplay(display);
-    return true;
-}
-
 namespace x11 {
 
 namespace {
