@@ -38,7 +38,7 @@ function(tovra_add_windows_plugin edition output_name)
   target_compile_definitions(${target} PRIVATE TOVRA_EDITION_${upper}=1)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # The Win32 window layer and GDI+ (its installer is compiled in here).
-  target_link_libraries(${target} PRIVATE tovra_effect_${edition} tovra_toolkit_platform
+  target_link_libraries(${target} PRIVATE tovra_editor_${edition} tovra_toolkit_platform
                                           gdiplus ole32 uuid shell32 user32 gdi32 kernel32)
 endfunction()
 
@@ -51,7 +51,7 @@ function(tovra_add_linux_plugin edition output_name)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # The real window layer instead of the stand-ins the native tests use (its
   # installer is compiled in here), and the artwork it draws.
-  target_link_libraries(${target} PRIVATE tovra_effect_${edition} tovra_toolkit_x11
+  target_link_libraries(${target} PRIVATE tovra_editor_${edition} tovra_toolkit_x11
                                           tovra_artwork_${edition})
 
   # Everything but the two entry names is local to the library. `main` is

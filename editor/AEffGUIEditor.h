@@ -70,7 +70,7 @@ public:
     bool setContentScale(float scale) override;
 
     // Writes a parameter value into the controls; nothing in the base.
-    virtual void setParameter(int32_t index, float value);
+    void setParameter(int32_t index, float value) override;
     // Draws region (edges put in ascending order), or the whole frame when
     // region is null, through a fresh drawing context of the frame's window.
     virtual void draw(ERect* region);

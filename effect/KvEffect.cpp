@@ -10,11 +10,6 @@
 #include "effect/ParameterMapping.h"
 #include "host/Opcodes.h"
 
-#if TOVRA_WITH_EDITOR
-#include "editor/AEffGUIEditor.h"
-#include "editor/Editor.h"
-#endif
-
 inline namespace EDITION_NAMESPACE {
 
 namespace {
@@ -49,14 +44,18 @@ void copyParameterNames(char (&names)[edition::kNumParameters][edition::kParamet
 }  // namespace
 
 AudioEffect* newKvEffect(audioMasterCallback hostCallback) {
+    return EDITION_NAMESPACE::newKvEffect(hostCallback, nullptr);
+}
+
+AudioEffect* newKvEffect(audioMasterCallback hostCallback, EditorFactory makeEditor) {
     // The units compute their first dimensions while they are constructed,
     // before the effect's own code runs.
     ScopedEffectFloatState floatState;
-    return new (std::nothrow) KvEffect(hostCallback);
+    return new (std::nothrow) KvEffect(hostCallback, makeEditor);
 }
 
-KvEffect::KvEffect(audioMasterCallback hostCallback)
-    : AudioEffectX(hostCallback, edition::kNumPrograms, edition::kNumParameters) {
+KvEffect::KvEffect(audioMasterCallback hostCallback, EditorFactory makeEditor)
+    : AudioEffectX(hostCallback, edition::kNumPrograms, edition::kNumParameters), makeEditor(makeEditor) {
     setCanReplacing(true);
     setNumInputs(edition::kNumInputs);
     setNumOutputs(edition::kNumOutputs);
@@ -195,15 +194,8 @@ void KvEffect::resetUnit(int unit) {
 }
 
 void KvEffect::createEditor() {
-#if TOVRA_WITH_EDITOR
-    // A process with no window system to show it in (a Linux host without a
-    // display) gets the effect without an editor: the host then shows its
-    // own controls, as it would for any effect without one.
-    if (!AEffGUIEditor::windowSystemAvailable()) return;
-    // Its construction attaches it (setEditor); without memory for it the
-    // effect simply has no editor.
-    new (std::nothrow) Editor(this);
-#endif
+    // The editor attaches itself (setEditor) while it is made.
+    if (makeEditor) makeEditor(this);
 }
 
 void KvEffect::close() { freeHeapObjects(); }
@@ -223,9 +215,7 @@ void KvEffect::setParameter(VstInt32 index, float value) {
     if (!edition::isParameter(index)) return;
     ScopedEffectFloatState floatState;
     parameterValues[index] = value;
-#if TOVRA_WITH_EDITOR
-    if (editor) static_cast<AEffGUIEditor*>(editor)->setParameter(index, value);
-#endif
+    if (editor) editor->setParameter(index, value);
     apply(index, value);
 }
 

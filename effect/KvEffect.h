@@ -31,6 +31,7 @@
 #include "dsp/Realtime.h"
 #include "dsp/ReverbEngine.h"
 #include "effect/Edition.h"
+#include "effect/EditionFactory.h"
 #include "host/AudioEffectX.h"
 
 inline namespace EDITION_NAMESPACE {
@@ -40,7 +41,9 @@ public:
     // Frames the internal buffers hold; longer blocks are sliced.
     static constexpr VstInt32 kMaxBlock = 2048;
 
-    explicit KvEffect(audioMasterCallback hostCallback);
+    // makeEditor, when given, makes the effect's editor as the last step of
+    // the construction (it may answer null: no editor).
+    explicit KvEffect(audioMasterCallback hostCallback, EditorFactory makeEditor = nullptr);
     ~KvEffect() override;
 
     void close() override;
@@ -96,7 +99,7 @@ private:
     // Applies a stored value to the units, filters and gains.
     void apply(VstInt32 index, float value);
     void resetUnit(int unit);
-    // The edition's editor, where the build has one; initialise's last step.
+    // The editor makeEditor makes, if any; initialise's last step.
     void createEditor();
     void freeHeapObjects();
     // True when initialise made every heap object; without them the effect
@@ -108,6 +111,7 @@ private:
     TOVRA_REALTIME void runUnits(float* const source[2], float** outputs, VstInt32 frames);
 
     char programName[kProgramNameLength + 1];
+    EditorFactory makeEditor = nullptr;
     float parameterValues[edition::kNumParameters];
     char parameterNames[edition::kNumParameters][edition::kParameterNameLength];
 
@@ -132,8 +136,5 @@ private:
     // they must not see (NaN, infinity); see processSlice.
     float unitInputCopy[2][kMaxBlock];
 };
-
-// One new effect of this edition, or null when it cannot be made.
-AudioEffect* newKvEffect(audioMasterCallback hostCallback);
 
 }  // inline namespace EDITION_NAMESPACE

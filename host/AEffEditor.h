@@ -57,6 +57,11 @@ public:
     // from the effVendorSpecific scale extension; true when taken.
     virtual bool setContentScale(float /*scale*/) { return false; }
 
+    // A parameter of the effect now holds value (set by the host or by the
+    // editor itself): an editor shows it. Called on whichever thread set it,
+    // so an editor only records the value there.
+    virtual void setParameter(int32_t /*index*/, float /*value*/) {}
+
 protected:
     AudioEffect* effect = nullptr;
     void* parentWindow = nullptr;
