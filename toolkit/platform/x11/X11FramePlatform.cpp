@@ -289,16 +289,9 @@ void X11FramePlatform::restoreCursor() {
 }
 
 bool X11FramePlatform::resizeWindowChain(int32_t width, int32_t height) {
-    if (!record.display || !record.window || width <= 0 || height <= 0) return false;
-    XErrorTrap trap(record.display);
-    XResizeWindow(record.display, record.window, static_cast<unsigned>(width),
-                  static_cast<unsigned>(height));
-    record.width = width;
-    record.height = height;
-    if (record.surface) cairo_xlib_surface_set_size(record.surface, width, height);
-    // The buffer is made at the window's size when next needed.
-    releaseBackBuffer();
-    trap.sync();
+    // Only our own window: the host's windows are the host's to resize (it
+    // hears of the new size through audioMasterSizeWindow).
+    resizeWindow(width, height);
     return false;
 }
 
@@ -310,6 +303,7 @@ void X11FramePlatform::resizeWindow(int32_t width, int32_t height) {
     record.width = width;
     record.height = height;
     if (record.surface) cairo_xlib_surface_set_size(record.surface, width, height);
+    // The buffer is made at the window's size when next needed.
     releaseBackBuffer();
     // Damage of the old size may lie outside the new window.
     if (damaged) {
