@@ -20,12 +20,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dirent.h>
 #include <poll.h>
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+#include "tools/vsthost/ProcessStatusPosix.h"
+#include "tools/vsthost/WindowPixelsX11.h"
 
 namespace vsthost {
 namespace {
@@ -39,50 +41,6 @@ int countError(Display*, XErrorEvent*) {
 
 unsigned int modifierState(const Modifiers& m) {
     return (m.shift ? ShiftMask : 0u) | (m.control ? ControlMask : 0u) | (m.alt ? Mod1Mask : 0u);
-}
-
-// The shift that brings a colour mask's lowest bit to bit 0.
-int maskShift(unsigned long mask) {
-    int shift = 0;
-    while (mask && !(mask & 1u)) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
-
-uint8_t channel(unsigned long pixel, unsigned long mask) {
-    if (!mask) return 0;
-    const unsigned long value = (pixel & mask) >> maskShift(mask);
-    const unsigned long top = mask >> maskShift(mask);
-    return static_cast<uint8_t>(top == 255 ? value : value * 255 / top);
-}
-
-// Bytes of a "Name:   N kB" line of /proc/self/status.
-unsigned long statusBytes(const char* name) {
-    FILE* file = std::fopen("/proc/self/status", "r");
-    if (!file) return 0;
-    char line[256];
-    unsigned long value = 0;
-    const size_t length = std::strlen(name);
-    while (std::fgets(line, sizeof line, file))
-        if (std::strncmp(line, name, length) == 0 && line[length] == ':') {
-            value = std::strtoul(line + length + 1, nullptr, 10) * 1024;
-            break;
-        }
-    std::fclose(file);
-    return value;
-}
-
-// Open file descriptors: every X connection is one.
-int openDescriptors() {
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return -1;
-    int count = 0;
-    while (dirent* entry = readdir(dir))
-        if (entry->d_name[0] != '.') ++count;
-    closedir(dir);
-    return count - 1;  // the directory being read
 }
 
 class X11EditorWindow final : public EditorWindow {
@@ -207,23 +165,15 @@ public:
         Window source = editorWindow();
         if (!source) return false;
         const int errorsBefore = hostErrors;
-        XImage* image = XGetImage(display, source, 0, 0, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
-        XSync(display, False);
-        if (!image || hostErrors != errorsBefore) {
-            if (image) XDestroyImage(image);
+        std::vector<uint32_t> pixels;
+        if (!readWindowPixels(display, source, width, height, pixels) || hostErrors != errorsBefore)
             return false;
+        rgb.resize(pixels.size() * 3);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            rgb[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
+            rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+            rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
         }
-        rgb.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 0);
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                uint8_t* out = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-                out[0] = channel(pixel, image->red_mask);
-                out[1] = channel(pixel, image->green_mask);
-                out[2] = channel(pixel, image->blue_mask);
-            }
-        XDestroyImage(image);
         return true;
     }
 
@@ -239,8 +189,9 @@ public:
 
     std::string memoryFigures() override {
         char text[160];
-        std::snprintf(text, sizeof text, "private=%lu working=%lu fds=%d", statusBytes("RssAnon"),
-                      statusBytes("VmRSS"), openDescriptors());
+        std::snprintf(text, sizeof text, "private=%llu working=%llu fds=%d",
+                      static_cast<unsigned long long>(statusBytes("RssAnon")),
+                      static_cast<unsigned long long>(statusBytes("VmRSS")), openDescriptors());
         return text;
     }
 

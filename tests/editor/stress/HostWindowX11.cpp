@@ -1,11 +1,10 @@
 #include "tests/editor/stress/HostWindowX11.h"
 
-#include <X11/Xutil.h>
-#include <dirent.h>
+#include <utility>
+#include <vector>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include "tools/vsthost/ProcessStatusPosix.h"
+#include "tools/vsthost/WindowPixelsX11.h"
 
 namespace editor_stress {
 
@@ -20,22 +19,6 @@ int hostErrors = 0;
 int countError(Display*, XErrorEvent*) {
     ++hostErrors;
     return 0;
-}
-
-int maskShift(unsigned long mask) {
-    int shift = 0;
-    while (mask && !(mask & 1u)) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
-
-uint32_t channel(unsigned long pixel, unsigned long mask) {
-    if (!mask) return 0;
-    const unsigned long value = (pixel & mask) >> maskShift(mask);
-    const unsigned long top = mask >> maskShift(mask);
-    return static_cast<uint32_t>(top == 255 ? value : value * 255 / top);
 }
 
 // Windows in the tree below `window`, `window` itself not counted.
@@ -125,24 +108,13 @@ Capture HostWindowX11::captureEditor() {
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.width <= 0 ||
         attributes.height <= 0)
         return capture;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    XSync(display, False);
-    if (!image || hostErrors != errorsBefore) {
-        if (image) XDestroyImage(image);
+    std::vector<uint32_t> pixels;
+    if (!vsthost::readWindowPixels(display, window, attributes.width, attributes.height, pixels) ||
+        hostErrors != errorsBefore)
         return capture;
-    }
     capture.width = attributes.width;
     capture.height = attributes.height;
-    capture.pixels.reserve(static_cast<size_t>(capture.width) * static_cast<size_t>(capture.height));
-    for (int32_t y = 0; y < capture.height; ++y)
-        for (int32_t x = 0; x < capture.width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            capture.pixels.push_back(channel(pixel, image->red_mask) << 16 |
-                                     channel(pixel, image->green_mask) << 8 |
-                                     channel(pixel, image->blue_mask));
-        }
-    XDestroyImage(image);
+    capture.pixels = std::move(pixels);
     return capture;
 }
 
@@ -162,30 +134,10 @@ std::string HostWindowX11::leftBehind(void*) {
 
 void HostWindowX11::markClean() { cleanDescriptors = descriptors(); }
 
-uint64_t HostWindowX11::memory() {
-    // RssAnon: the process's private pages in memory (heap, stacks, and
-    // what the libraries allocate), without the mapped files.
-    FILE* file = std::fopen("/proc/self/status", "r");
-    if (!file) return 0;
-    char line[256];
-    uint64_t value = 0;
-    while (std::fgets(line, sizeof line, file))
-        if (std::strncmp(line, "RssAnon:", 8) == 0) {
-            value = std::strtoull(line + 8, nullptr, 10) * 1024;
-            break;
-        }
-    std::fclose(file);
-    return value;
-}
+// RssAnon: the process's private pages in memory (heap, stacks, and what
+// the libraries allocate), without the mapped files.
+uint64_t HostWindowX11::memory() { return vsthost::statusBytes("RssAnon"); }
 
-int32_t HostWindowX11::descriptors() {
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return -1;
-    int32_t count = 0;
-    while (dirent* entry = readdir(dir))
-        if (entry->d_name[0] != '.') ++count;
-    closedir(dir);
-    return count - 1;  // the directory being read
-}
+int32_t HostWindowX11::descriptors() { return vsthost::openDescriptors(); }
 
 }  // namespace editor_stress
