@@ -13,6 +13,7 @@
 //   vsthost stress DLL [--seeds N] [--first-seed S] [--actions N]
 //           [--thread-seconds T]        (see StressCommand.cpp)
 //   vsthost editor DLL ...              (see EditorCommand.h)
+//   vsthost bench DLL [--repeats N] [--frames N]   (see BenchCommand.cpp)
 //
 // DLL is the plug-in library: a Windows DLL for the Windows vsthost.exe
 // (32- or 64-bit, the same width as the DLL), a Linux shared library for the
@@ -35,5 +36,6 @@ int runInfoCommand(int argc, char** argv, const HostSettings& settings);
 int runRenderCommand(int argc, char** argv, const HostSettings& settings);
 int runDispatchCommand(int argc, char** argv, const HostSettings& settings);
 int runStressCommand(int argc, char** argv, const HostSettings& settings);
+int runBenchCommand(int argc, char** argv, const HostSettings& settings);
 
 }  // namespace vsthost

@@ -26,6 +26,7 @@ const Command kCommands[] = {
     {"render", vsthost::runRenderCommand},
     {"dispatch", vsthost::runDispatchCommand},
     {"stress", vsthost::runStressCommand},
+    {"bench", vsthost::runBenchCommand},
     {"editor", runEditor},
 };
 
