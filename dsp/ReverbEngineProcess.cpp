@@ -19,6 +19,7 @@
 #include <emmintrin.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -274,13 +275,16 @@ inline int tapAt(int i, int offset, int length) {
 }
 
 // Samples an index can advance before it wraps (at least 1: an index of a
-// line with length 0 or 1 stays 0 and must be looked at every sample).
-inline int untilWrap(int i, int length) { return length - i > 1 ? length - i : 1; }
+// line with length 0 or 1 stays 0 and must be looked at every sample). The
+// span is the line's length, or twice that for a mirrored line.
+inline int untilWrap(int i, int span) { return span - i > 1 ? span - i : 1; }
 
-// Moves an index on by n samples, n no more than untilWrap allowed.
+// Moves an index on by n samples, n no more than untilWrap allowed (of the
+// line's span: a mirrored line's index may run up to twice its length).
 inline int skipAhead(int i, int n, int length) {
     const int j = i + n;
-    return j >= length ? 0 : j;
+    if (j < length) return j;
+    return j - length < length ? j - length : 0;
 }
 
 // Tap indices follow index[0] at a fixed lead; the loop keeps only index[0]
@@ -392,10 +396,10 @@ public:
 
         early1 = {e.earlyLine1.index[0], early1Length};
         early2 = {e.earlyLine2.index[0], early2Length};
-        diffuser1 = {e.inputDiffuser1.index, e.inputDiffuser1.length};
-        diffuser2 = {e.inputDiffuser2.index, e.inputDiffuser2.length};
-        diffuser3 = {e.inputDiffuser3.index, e.inputDiffuser3.length};
-        diffuser4 = {e.inputDiffuser4.index, e.inputDiffuser4.length};
+        diffuser1 = mirrored(e.inputDiffuser1, frames);
+        diffuser2 = mirrored(e.inputDiffuser2, frames);
+        diffuser3 = mirrored(e.inputDiffuser3, frames);
+        diffuser4 = mirrored(e.inputDiffuser4, frames);
         allpass1 = {e.tankAllpass1.index[0], e.tankAllpass1.length};
         allpass2 = {e.tankAllpass2.index[0], e.tankAllpass2.length};
         allpass3 = {e.tankAllpass3.index[0], e.tankAllpass3.length};
@@ -422,7 +426,7 @@ public:
         auto limit = [&room](int r) {
             if (r < room) room = r;
         };
-        forEachCursor([&limit](Cursor& c) { limit(untilWrap(c.index, c.length)); });
+        forEachCursor([&limit](Cursor& c) { limit(untilWrap(c.index, c.span)); });
 
         // A tank tap's position in the segment's first sample. A tank tap is
         // read after its line's step, so it starts from the advanced index.
@@ -565,18 +569,17 @@ public:
 
         float d;
         {
-            float y = diffuser1At[s] - diffuser1Gain * p;
-            diffuser1At[s] = p + diffuser1Gain * y;
-            float v = y;
-            y = diffuser2At[s] - diffuser2Gain * v;
-            diffuser2At[s] = v + diffuser2Gain * y;
-            v = y;
-            y = diffuser3At[s] - diffuser3Gain * v;
-            diffuser3At[s] = v + diffuser3Gain * y;
-            v = y;
-            y = diffuser4At[s] - diffuser4Gain * v;
-            diffuser4At[s] = v + diffuser4Gain * y;
-            d = y;
+            auto step = [s](const Cursor& c, float* at, float gain, float v) {
+                const float y = at[s] - gain * v;
+                const float stored = v + gain * y;
+                at[s] = stored;
+                storeTwin(c, at, s, stored);
+                return y;
+            };
+            d = step(diffuser1, diffuser1At, diffuser1Gain, p);
+            d = step(diffuser2, diffuser2At, diffuser2Gain, d);
+            d = step(diffuser3, diffuser3At, diffuser3Gain, d);
+            d = step(diffuser4, diffuser4At, diffuser4Gain, d);
         }
 
         float s2, s4;
@@ -732,10 +735,16 @@ public:
     // Part 2: pre-delay and input diffusers.
     TOVRA_ALWAYS_INLINE void finishGroupDiffusion(int s, const Sample (&g)[kGroup], GroupWork& w) {
         const __m128 p = preDelayGroup(_mm_mul_ps(_mm_set1_ps(0.5f), _mm_add_ps(w.x1, w.x2)), g);
-        __m128 d = allpassGroup(diffuser1At + s, diffuser1Gain, p);
-        d = allpassGroup(diffuser2At + s, diffuser2Gain, d);
-        d = allpassGroup(diffuser3At + s, diffuser3Gain, d);
-        w.d = allpassGroup(diffuser4At + s, diffuser4Gain, d);
+        auto step = [s](const Cursor& c, float* at, float gain, __m128 v) {
+            __m128 stored;
+            const __m128 y = allpassGroup(at + s, gain, v, stored);
+            storeTwins(c, at, s, stored);
+            return y;
+        };
+        __m128 d = step(diffuser1, diffuser1At, diffuser1Gain, p);
+        d = step(diffuser2, diffuser2At, diffuser2Gain, d);
+        d = step(diffuser3, diffuser3At, diffuser3Gain, d);
+        w.d = step(diffuser4, diffuser4At, diffuser4Gain, d);
     }
 
     // Part 3: the tank. Each sample's feedback is the previous sample's
@@ -842,11 +851,60 @@ private:
     template <bool>
     friend class ReverbEngine::BlockRun;
 
-    // A line's write index and its length.
+    // A line's write index, its length, and how far the index may run in a
+    // segment: the length, or twice that for a mirrored line (see mirrored).
     struct Cursor {
         int index;
         int length;
+        int span;
+        Cursor() = default;
+        Cursor(int i, int n, int m) : index(i), length(n), span(m) {}
+        Cursor(int i, int n) : Cursor(i, n, n) {}
     };
+
+    // The input diffusers are the shortest lines (a few hundred samples), so
+    // their wraps would end most segments, and every segment's end costs
+    // the group pipeline its overlap. A diffuser whose buffer has room keeps
+    // a copy of its ring behind it, buffer[length + k] = buffer[k], within a
+    // block: a segment may then run on past the end of the ring. Every write
+    // goes to both places (storeTwin); the copy is made here, from the ring
+    // as the unit holds it, of the positions this block can reach.
+    TOVRA_ALWAYS_INLINE static Cursor mirrored(Allpass& line, int frames) {
+        const int n = line.length;
+        if (n < kMinMirrored || n > kLineCapacity / 2) return Cursor(line.index, n);
+        // The block reaches copies of positions 0 .. index + frames - n - 1.
+        int reach = line.index + frames - n;
+        if (reach > n) reach = n;
+        if (reach > 0)
+            std::memcpy(line.buffer.data() + n, line.buffer.data(),
+                        sizeof(float) * static_cast<std::size_t>(reach));
+        return Cursor(line.index, n, 2 * n);
+    }
+    // Shorter rings could hold one position twice within a group.
+    static constexpr int kMinMirrored = 2 * kGroup;
+
+    // Stores value's twin for sample s of the segment at line position at[s]
+    // (see mirrored): the copy of a ring position, or the ring position of a
+    // copy.
+    TOVRA_ALWAYS_INLINE static void storeTwin(const Cursor& c, float* at, int s, float value) {
+        if (c.span == c.length) return;
+        at[s + (c.index + s < c.length ? c.length : -c.length)] = value;
+    }
+
+    // The same for samples s to s + kGroup - 1.
+    TOVRA_ALWAYS_INLINE static void storeTwins(const Cursor& c, float* at, int s, __m128 value) {
+        if (c.span == c.length) return;
+        const int p = c.index + s;
+        if (p + kGroup <= c.length) {
+            _mm_storeu_ps(at + s + c.length, value);
+        } else if (p >= c.length) {
+            _mm_storeu_ps(at + s - c.length, value);
+        } else {  // the group crosses the end of the ring
+            alignas(16) float v[kGroup];
+            _mm_store_ps(v, value);
+            for (int k = 0; k < kGroup; ++k) storeTwin(c, at, s + k, v[k]);
+        }
+    }
 
     // A tank line's cursor by its wiring::TankLine number.
     TOVRA_ALWAYS_INLINE Cursor& tankCursor(int line) {
@@ -993,11 +1051,13 @@ private:
     }
 
     // An all-pass step of four samples at buffer[0..3]: y = buffer - gain *
-    // v, buffer = v + gain * y.
-    TOVRA_ALWAYS_INLINE static __m128 allpassGroup(float* buffer, float gain, __m128 v) {
+    // v, buffer = v + gain * y (also left in stored).
+    TOVRA_ALWAYS_INLINE static __m128 allpassGroup(float* buffer, float gain, __m128 v,
+                                                   __m128& stored) {
         const __m128 g = _mm_set1_ps(gain);
         const __m128 y = _mm_sub_ps(_mm_loadu_ps(buffer), _mm_mul_ps(g, v));
-        _mm_storeu_ps(buffer, _mm_add_ps(v, _mm_mul_ps(g, y)));
+        stored = _mm_add_ps(v, _mm_mul_ps(g, y));
+        _mm_storeu_ps(buffer, stored);
         return y;
     }
 
