@@ -102,8 +102,9 @@ void ReverbEngine::updateCoefficients() {
 namespace {
 
 // What a FilterPair keeps in memory rather than in registers: the
-// coefficients, which change only once per control interval, and the last
-// step's high output, which only the end of the block reads. Left in
+// coefficients, which change only once per control interval, the input of
+// the step in progress, which each sub-step reads again, and the last step's
+// high output, which only the end of the block reads. Left in
 // registers they crowd out the filter states: with two units side by side
 // the compiler then parks a state in memory between sub-steps, and every
 // store and reload lands on the chain the block waits for. Lives outside the
@@ -219,9 +220,6 @@ TOVRA_ALWAYS_INLINE __m128d widenPairAt(const float* p) {
 #endif
 }
 
-// Sub-step k (0 to 3) of filter pairs side by side: their chains are
-// independent, and interleaving them in the instruction stream lets the
-// processor work on all of them at once instead of on one after the other.
 // A unit's two filter pairs: one band-limits the inputs, the other damps the
 // tank. The block loops keep them in locals of their own, apart from the
 // rest of a unit's run, so that the compiler can hold the states in
@@ -230,6 +228,9 @@ struct Filters {
     FilterPair input, tank;
 };
 
+// Sub-step k (0 to 3) of filter pairs side by side: their chains are
+// independent, and interleaving them in the instruction stream lets the
+// processor work on all of them at once instead of on one after the other.
 template <int k>
 TOVRA_ALWAYS_INLINE void subStepFilters(FilterPair& a, FilterPair& b) {
     a.step<k == 3>();
