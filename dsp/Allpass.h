@@ -3,6 +3,8 @@
 // Step with input v: y = buffer[index] - gain * v, buffer[index] = v + gain * y.
 // A gain of exactly 1 makes it return -v with no delay and leaves its buffer
 // zero. The delay is `length` samples (one sample for lengths 0 and 1).
+// Only buffer[0 .. length) is the ring; ReverbEngine's block loops keep a
+// copy of it in buffer[length .. 2 * length) while they run (when it fits).
 #pragma once
 
 #include <array>

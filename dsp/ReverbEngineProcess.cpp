@@ -11,13 +11,15 @@
 //   BlockRun         one unit's run through a block:
 //     construction     settings read once, lines and cursors taken over
 //     startSegment     a stretch without wraps: where each line is written, each tap read
-//     stage 1          readSample: inputs, smoothed values, the four filters
-//     stage 2          finishSample (one sample), finishGroup (four, in four parts)
+//     stage 1          readSample: inputs, smoothed values, the four filters, sub-step
+//                      by sub-step with other work between
+//     stage 2          finishSample (one sample), finishGroup (four, in five pieces)
 //     finish           the state put back into the unit
 //   block loops      process / processBlock, processPair / processPairBlock
 #include <emmintrin.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -79,46 +81,73 @@ ReverbEngine::Smoothing ReverbEngine::smoothing(int frames) const {
 }
 
 // The filters take the smoothed cutoffs and recompute their coefficients.
+// Filters of a pair share their cutoff and (always, in practice) their rate;
+// the coefficient is then worked out once for both.
 void ReverbEngine::updateCoefficients() {
-    bandwidthFilter1.frequency = bandwidthHzNow;
-    bandwidthFilter2.frequency = bandwidthHzNow;
-    dampingFilter1.frequency = dampingHzNow;
-    dampingFilter2.frequency = dampingHzNow;
-    bandwidthFilter1.updateCoefficient();
-    bandwidthFilter2.updateCoefficient();
-    dampingFilter1.updateCoefficient();
-    dampingFilter2.updateCoefficient();
+    auto update = [](StateVariableFilter& a, StateVariableFilter& b, float cutoff) {
+        a.frequency = cutoff;
+        b.frequency = cutoff;
+        a.updateCoefficient();
+        if (b.oversampledRate == a.oversampledRate)
+            b.coefficient = a.coefficient;
+        else
+            b.updateCoefficient();
+    };
+    update(bandwidthFilter1, bandwidthFilter2, bandwidthHzNow);
+    update(dampingFilter1, dampingFilter2, dampingHzNow);
 }
 
 // ---- FilterPair -------------------------------------------------------------------
 
 namespace {
 
+// What a FilterPair keeps in memory rather than in registers: the
+// coefficients, which change only once per control interval, the input of
+// the step in progress, which each sub-step reads again, and the last step's
+// high output, which only the end of the block reads. Left in
+// registers they crowd out the filter states: with two units side by side
+// the compiler then parks a state in memory between sub-steps, and every
+// store and reload lands on the chain the block waits for. Lives outside the
+// block run (see BlockRun) so that the run's own locals stay in registers.
+struct FilterMemory {
+    __m128 f, q, high;
+    __m128d fd;
+    __m128 v;  // the input of the step in progress
+};
+
+// 1e-25 in both double lanes, the filters' offset away from denormals.
+alignas(16) constexpr double kFilterOffset[2] = {1e-25, 1e-25};
+
 // Two StateVariableFilters stepped side by side in the two low lanes of SSE
 // registers. Every lane performs exactly the scalar filter's IEEE operations
 // in the same order (SSE2 on both builds), so the bits are the scalar ones.
+// Only the states low and band are registers; the rest is in `m`.
 struct FilterPair {
-    __m128 low, band, high, f, q;
-    __m128d fd;
+    __m128 low, band;
+    FilterMemory* m;
 
-    void load(const StateVariableFilter& a, const StateVariableFilter& b) {
+    TOVRA_ALWAYS_INLINE void load(FilterMemory& memory, const StateVariableFilter& a,
+                                  const StateVariableFilter& b) {
+        m = &memory;
         low = _mm_setr_ps(a.low, b.low, 0.0f, 0.0f);
         band = _mm_setr_ps(a.band, b.band, 0.0f, 0.0f);
-        high = _mm_setr_ps(a.high, b.high, 0.0f, 0.0f);
-        q = _mm_setr_ps(a.damping, b.damping, 0.0f, 0.0f);
+        m->high = _mm_setr_ps(a.high, b.high, 0.0f, 0.0f);
+        m->q = _mm_setr_ps(a.damping, b.damping, 0.0f, 0.0f);
         setCoefficients(a.coefficient, b.coefficient);
     }
 
-    void setCoefficients(float a, float b) {
-        f = _mm_setr_ps(a, b, 0.0f, 0.0f);
-        fd = _mm_cvtps_pd(f);
+    void setCoefficients(float a, float b) { setCoefficientsOf(*m, a, b); }
+
+    static void setCoefficientsOf(FilterMemory& memory, float a, float b) {
+        memory.f = _mm_setr_ps(a, b, 0.0f, 0.0f);
+        memory.fd = _mm_cvtps_pd(memory.f);
     }
 
-    void store(StateVariableFilter& a, StateVariableFilter& b) const {
+    TOVRA_ALWAYS_INLINE void store(StateVariableFilter& a, StateVariableFilter& b) const {
         alignas(16) float l[4], bd[4], h[4];
         _mm_store_ps(l, low);
         _mm_store_ps(bd, band);
-        _mm_store_ps(h, high);
+        _mm_store_ps(h, m->high);
         a.low = l[0];
         b.low = l[1];
         a.band = bd[0];
@@ -127,24 +156,55 @@ struct FilterPair {
         b.high = h[1];
     }
 
-    // low = low + f * band + 1e-25 in double precision, rounded to float.
-    TOVRA_ALWAYS_INLINE void updateLow() {
-        const __m128d sum = _mm_add_pd(_mm_cvtps_pd(low), _mm_mul_pd(fd, _mm_cvtps_pd(band)));
-        low = _mm_cvtpd_ps(_mm_add_pd(sum, _mm_set1_pd(1e-25)));
+#if defined(__GNUC__)
+    // One sub-step with input m->v (in memory, like the coefficients). Written
+    // out instruction by instruction so that the coefficients and v are
+    // memory operands: the compiler would otherwise hold them in registers
+    // (see FilterMemory). The operations and their operands are those of the
+    // portable version below:
+    //   low  = float(double(low) + fd * double(band) + 1e-25)
+    //   high = (v - low) - q * band
+    //   band = band + f * high
+    // With kLast the sub-step's high is kept (the step's last sub-step).
+    template <bool kLast>
+    TOVRA_ALWAYS_INLINE void step() {
+        // The states go through locals: a member named in an asm statement
+        // would keep the whole FilterPair (and Filters) in memory.
+        __m128 l = low, b = band, t1, t2;
+        __asm__(
+            "cvtps2pd %[band], %[t1]\n\t"
+            "mulpd %[fd], %[t1]\n\t"
+            "cvtps2pd %[low], %[t2]\n\t"
+            "addpd %[t1], %[t2]\n\t"
+            "addpd %[offset], %[t2]\n\t"
+            "cvtpd2ps %[t2], %[low]\n\t"
+            "movaps %[v], %[t1]\n\t"
+            "subps %[low], %[t1]\n\t"
+            "movaps %[q], %[t2]\n\t"
+            "mulps %[band], %[t2]\n\t"
+            "subps %[t2], %[t1]\n\t"
+            : [low] "+x"(l), [band] "+x"(b), [t1] "=&x"(t1), [t2] "=&x"(t2)
+            : [v] "m"(m->v), [fd] "m"(m->fd), [q] "m"(m->q), [offset] "m"(kFilterOffset));
+        if (kLast) m->high = t1;
+        __asm__(
+            "mulps %[f], %[t1]\n\t"
+            "addps %[t1], %[band]\n\t"
+            : [band] "+x"(b), [t1] "+x"(t1)
+            : [f] "m"(m->f));
+        low = l;
+        band = b;
     }
-
-    // Sub-steps 1 to 3 of a step with input v.
-    TOVRA_ALWAYS_INLINE void subStep(__m128 v) {
-        updateLow();
-        band = _mm_add_ps(band, _mm_mul_ps(f, _mm_sub_ps(_mm_sub_ps(v, low), _mm_mul_ps(q, band))));
+#else
+    template <bool kLast>
+    TOVRA_ALWAYS_INLINE void step() {
+        const __m128 v = m->v;
+        const __m128d sum = _mm_add_pd(_mm_cvtps_pd(low), _mm_mul_pd(m->fd, _mm_cvtps_pd(band)));
+        low = _mm_cvtpd_ps(_mm_add_pd(sum, _mm_load_pd(kFilterOffset)));
+        const __m128 high = _mm_sub_ps(_mm_sub_ps(v, low), _mm_mul_ps(m->q, band));
+        if (kLast) m->high = high;
+        band = _mm_add_ps(band, _mm_mul_ps(m->f, high));
     }
-
-    // Sub-step 4; the step's output is low.
-    TOVRA_ALWAYS_INLINE void lastSubStep(__m128 v) {
-        updateLow();
-        high = _mm_sub_ps(_mm_sub_ps(v, low), _mm_mul_ps(q, band));
-        band = _mm_add_ps(band, _mm_mul_ps(f, high));
-    }
+#endif
 };
 
 // The two floats at p in double precision. One instruction that reads
@@ -160,30 +220,43 @@ TOVRA_ALWAYS_INLINE __m128d widenPairAt(const float* p) {
 #endif
 }
 
-// Steps filter pairs side by side, sub-step by sub-step: their chains are
+// A unit's two filter pairs: one band-limits the inputs, the other damps the
+// tank. The block loops keep them in locals of their own, apart from the
+// rest of a unit's run, so that the compiler can hold the states in
+// registers however it places the run.
+struct Filters {
+    FilterPair input, tank;
+};
+
+// Sub-step k (0 to 3) of filter pairs side by side: their chains are
 // independent, and interleaving them in the instruction stream lets the
 // processor work on all of them at once instead of on one after the other.
-TOVRA_ALWAYS_INLINE void stepFilters(FilterPair& a, __m128 va, FilterPair& b, __m128 vb) {
-    for (int i = 0; i < 3; ++i) {
-        a.subStep(va);
-        b.subStep(vb);
-    }
-    a.lastSubStep(va);
-    b.lastSubStep(vb);
+template <int k>
+TOVRA_ALWAYS_INLINE void subStepFilters(FilterPair& a, FilterPair& b) {
+    a.step<k == 3>();
+    b.step<k == 3>();
 }
 
-TOVRA_ALWAYS_INLINE void stepFilters(FilterPair& a, __m128 va, FilterPair& b, __m128 vb,
-                                     FilterPair& c, __m128 vc, FilterPair& d, __m128 vd) {
-    for (int i = 0; i < 3; ++i) {
-        a.subStep(va);
-        b.subStep(vb);
-        c.subStep(vc);
-        d.subStep(vd);
-    }
-    a.lastSubStep(va);
-    b.lastSubStep(vb);
-    c.lastSubStep(vc);
-    d.lastSubStep(vd);
+template <int k>
+TOVRA_ALWAYS_INLINE void subStepFilters(FilterPair& a, FilterPair& b, FilterPair& c,
+                                        FilterPair& d) {
+    a.step<k == 3>();
+    b.step<k == 3>();
+    c.step<k == 3>();
+    d.step<k == 3>();
+}
+
+// Makes the compiler keep v in memory from here on: whatever it holds is
+// stored, and read back where it is used next. For the stage 2 values that
+// wait between the pieces of a group's work: in registers they would push
+// the filter states (the chain the block waits for) out of theirs.
+template <class T>
+TOVRA_ALWAYS_INLINE void keepInMemory(T& v) {
+#if defined(__GNUC__)
+    __asm__("" : "+m"(v));
+#else
+    (void)v;
+#endif
 }
 
 inline bool isNegativeZero(float v) {
@@ -203,13 +276,16 @@ inline int tapAt(int i, int offset, int length) {
 }
 
 // Samples an index can advance before it wraps (at least 1: an index of a
-// line with length 0 or 1 stays 0 and must be looked at every sample).
-inline int untilWrap(int i, int length) { return length - i > 1 ? length - i : 1; }
+// line with length 0 or 1 stays 0 and must be looked at every sample). The
+// span is the line's length, or twice that for a mirrored line.
+inline int untilWrap(int i, int span) { return span - i > 1 ? span - i : 1; }
 
-// Moves an index on by n samples, n no more than untilWrap allowed.
+// Moves an index on by n samples, n no more than untilWrap allowed (of the
+// line's span: a mirrored line's index may run up to twice its length).
 inline int skipAhead(int i, int n, int length) {
     const int j = i + n;
-    return j >= length ? 0 : j;
+    if (j < length) return j;
+    return j - length < length ? j - length : 0;
 }
 
 // Tap indices follow index[0] at a fixed lead; the loop keeps only index[0]
@@ -257,8 +333,12 @@ class ReverbEngine::BlockRun {
 public:
     static constexpr int kGroup = 4;
 
+    // filters: the caller's locals for the unit's filters, loaded here;
+    // filterMemory: where they keep what they do not hold in registers
+    // (FilterMemory); the caller's too, for the block.
     TOVRA_ALWAYS_INLINE BlockRun(ReverbEngine& unit, const float* const* inputs,
-                                 float* const* outputs, int frames)
+                                 float* const* outputs, int frames, FilterMemory (&filterMemory)[2],
+                                 Filters& filters)
         : e(unit),
           ramp(unit.smoothing(frames)),
           steps(ramp.step),
@@ -270,10 +350,12 @@ public:
           // chose kLateOnly from the same earlyMix).
           gainNow(unit.gain),
           earlyMixNow(kLateOnly ? 1.0f : unit.earlyMix),
-          densityNow(unit.density) {
+          densityNow(unit.density),
+          inputMemory(filterMemory[0]),
+          tankMemory(filterMemory[1]) {
         // Filters: one pair band-limits the inputs, the other damps the tank.
-        inputFilters.load(e.bandwidthFilter1, e.bandwidthFilter2);
-        tankFilters.load(e.dampingFilter1, e.dampingFilter2);
+        filters.input.load(inputMemory, e.bandwidthFilter1, e.bandwidthFilter2);
+        filters.tank.load(tankMemory, e.dampingFilter1, e.dampingFilter2);
 
         smoothed = _mm_setr_ps(e.preDelayNow, e.mixNow, e.bandwidthHzNow, e.dampingHzNow);
         smoothingStep = _mm_setr_ps(steps.preDelay, steps.mix, steps.bandwidthHz, steps.dampingHz);
@@ -315,10 +397,10 @@ public:
 
         early1 = {e.earlyLine1.index[0], early1Length};
         early2 = {e.earlyLine2.index[0], early2Length};
-        diffuser1 = {e.inputDiffuser1.index, e.inputDiffuser1.length};
-        diffuser2 = {e.inputDiffuser2.index, e.inputDiffuser2.length};
-        diffuser3 = {e.inputDiffuser3.index, e.inputDiffuser3.length};
-        diffuser4 = {e.inputDiffuser4.index, e.inputDiffuser4.length};
+        diffuser1 = mirrored(e.inputDiffuser1, frames);
+        diffuser2 = mirrored(e.inputDiffuser2, frames);
+        diffuser3 = mirrored(e.inputDiffuser3, frames);
+        diffuser4 = mirrored(e.inputDiffuser4, frames);
         allpass1 = {e.tankAllpass1.index[0], e.tankAllpass1.length};
         allpass2 = {e.tankAllpass2.index[0], e.tankAllpass2.length};
         allpass3 = {e.tankAllpass3.index[0], e.tankAllpass3.length};
@@ -345,7 +427,7 @@ public:
         auto limit = [&room](int r) {
             if (r < room) room = r;
         };
-        forEachCursor([&limit](Cursor& c) { limit(untilWrap(c.index, c.length)); });
+        forEachCursor([&limit](Cursor& c) { limit(untilWrap(c.index, c.span)); });
 
         // A tank tap's position in the segment's first sample. A tank tap is
         // read after its line's step, so it starts from the advanced index.
@@ -407,23 +489,59 @@ public:
 
     // Stage 1 of sample s of the segment: reads both inputs (nothing of this
     // sample is written yet), moves the smoothed values and steps the filters.
-    TOVRA_ALWAYS_INLINE void readSample(int s, Sample& out) {
+    TOVRA_ALWAYS_INLINE void readSample(int s, Sample& out, Filters& filters) {
+        readSampleWith(
+            s, out, filters, [] {}, [] {}, [] {}, [] {});
+    }
+
+    // readSample with work w0 to w3 put after the filters' sub-steps 1 to 4.
+    // The sub-steps are a chain of dependent operations with little work in
+    // it; the processor can only run other work beside them when that work
+    // comes close to them in the instruction stream. (A whole sample's
+    // sub-steps in a row would fill the processor's scheduler with
+    // operations that wait on one another.)
+    template <class W0, class W1, class W2, class W3>
+    TOVRA_ALWAYS_INLINE void readSampleWith(int s, Sample& out, Filters& filters, W0 w0, W1 w1,
+                                            W2 w2, W3 w3) {
         prepareSample(s, out);
-        stepFilters(inputFilters, out.in, tankFilters, tankIn);
-        takeFilterOutputs(out);
+        subStepFilters<0>(filters.input, filters.tank);
+        w0();
+        subStepFilters<1>(filters.input, filters.tank);
+        w1();
+        subStepFilters<2>(filters.input, filters.tank);
+        w2();
+        subStepFilters<3>(filters.input, filters.tank);
+        w3();
+        takeFilterOutputs(out, filters);
     }
 
     // Stage 1 of this unit and of another beside it, their filters stepped
-    // together.
-    template <bool kOtherLateOnly>
+    // together, with work w0 to w3 after their sub-steps 1 to 4.
+    template <bool kOtherLateOnly, class W0, class W1, class W2, class W3>
     TOVRA_ALWAYS_INLINE void readSampleBeside(BlockRun<kOtherLateOnly>& other, int s, Sample& out,
-                                              typename BlockRun<kOtherLateOnly>::Sample& otherOut) {
+                                              typename BlockRun<kOtherLateOnly>::Sample& otherOut,
+                                              Filters& filters, Filters& otherFilters, W0 w0, W1 w1,
+                                              W2 w2, W3 w3) {
         prepareSample(s, out);
         other.prepareSample(s, otherOut);
-        stepFilters(inputFilters, out.in, tankFilters, tankIn, other.inputFilters, otherOut.in,
-                    other.tankFilters, other.tankIn);
-        takeFilterOutputs(out);
-        other.takeFilterOutputs(otherOut);
+        subStepFilters<0>(filters.input, filters.tank, otherFilters.input, otherFilters.tank);
+        w0();
+        subStepFilters<1>(filters.input, filters.tank, otherFilters.input, otherFilters.tank);
+        w1();
+        subStepFilters<2>(filters.input, filters.tank, otherFilters.input, otherFilters.tank);
+        w2();
+        subStepFilters<3>(filters.input, filters.tank, otherFilters.input, otherFilters.tank);
+        w3();
+        takeFilterOutputs(out, filters);
+        other.takeFilterOutputs(otherOut, otherFilters);
+    }
+
+    template <bool kOtherLateOnly>
+    TOVRA_ALWAYS_INLINE void readSampleBeside(BlockRun<kOtherLateOnly>& other, int s, Sample& out,
+                                              typename BlockRun<kOtherLateOnly>::Sample& otherOut,
+                                              Filters& filters, Filters& otherFilters) {
+        readSampleBeside(
+            other, s, out, otherOut, filters, otherFilters, [] {}, [] {}, [] {}, [] {});
     }
 
     // Stage 2 of sample s: early reflections, pre-delay, diffusers, tank,
@@ -452,18 +570,17 @@ public:
 
         float d;
         {
-            float y = diffuser1At[s] - diffuser1Gain * p;
-            diffuser1At[s] = p + diffuser1Gain * y;
-            float v = y;
-            y = diffuser2At[s] - diffuser2Gain * v;
-            diffuser2At[s] = v + diffuser2Gain * y;
-            v = y;
-            y = diffuser3At[s] - diffuser3Gain * v;
-            diffuser3At[s] = v + diffuser3Gain * y;
-            v = y;
-            y = diffuser4At[s] - diffuser4Gain * v;
-            diffuser4At[s] = v + diffuser4Gain * y;
-            d = y;
+            auto step = [s](const Cursor& c, float* at, float gain, float v) {
+                const float y = at[s] - gain * v;
+                const float stored = v + gain * y;
+                at[s] = stored;
+                storeTwin(c, at, s, stored);
+                return y;
+            };
+            d = step(diffuser1, diffuser1At, diffuser1Gain, p);
+            d = step(diffuser2, diffuser2At, diffuser2Gain, d);
+            d = step(diffuser3, diffuser3At, diffuser3Gain, d);
+            d = step(diffuser4, diffuser4At, diffuser4Gain, d);
         }
 
         float s2, s4;
@@ -538,10 +655,11 @@ public:
     // Stage 2 of samples s to s + kGroup - 1 of the segment, whose stage 1
     // made g; only while groups() allows. The same steps as finishSample,
     // each on four samples at once, and the reads of a line before its
-    // writes (see groups()). It comes in four parts, in this order, so that
-    // the block loop can put the next group's stage 1 (a chain of dependent
-    // operations with little work in it) between them: the processor then
-    // always has independent work beside the chain.
+    // writes (see groups()). It comes in five pieces, in this order, so that
+    // the block loop can spread them between the filters' sub-steps of the
+    // next group's stage 1 (a chain of dependent operations with little work
+    // in it): the processor then always has independent work beside the
+    // chain. Between the pieces the GroupWork waits in memory (keepInMemory).
     struct GroupWork {
         __m128 x1, x2, damped1, damped2, in1, in2, mix, decay, diff, w1, w2, d;
     };
@@ -555,8 +673,15 @@ public:
     }
 
     // Part 1: the group's inputs and smoothed values, the late reverberation
-    // (what the tank's taps held before this group) and the early/late weights.
+    // (what the tank's taps held before this group) and the early/late
+    // weights; in two halves (the block loops spread the work thinly).
     TOVRA_ALWAYS_INLINE void finishGroupLate(int s, const Sample (&g)[kGroup], GroupWork& w) {
+        finishGroupLate1(s, g, w);
+        finishGroupLate2(s, g, w);
+    }
+
+    // Part 1, first half: inputs, smoothed values and late1 (in w.w1).
+    TOVRA_ALWAYS_INLINE void finishGroupLate1(int s, const Sample (&g)[kGroup], GroupWork& w) {
         transpose(g[0].x, g[1].x, g[2].x, g[3].x, w.x1, w.x2);
         transpose(g[0].damped, g[1].damped, g[2].damped, g[3].damped, w.damped1, w.damped2);
         w.in1 = _mm_loadu_ps(inA + s);
@@ -573,7 +698,12 @@ public:
             diffusion = lastLane(w.diff);
         }
 
-        const __m128 late1 = lateSum(0, s);
+        w.w1 = lateSum(0, s);
+    }
+
+    // Part 1, second half: late2 and the early/late weights.
+    TOVRA_ALWAYS_INLINE void finishGroupLate2(int s, const Sample (&g)[kGroup], GroupWork& w) {
+        const __m128 late1 = w.w1;
         const __m128 late2 = lateSum(1, s);
 
         // Bit k of largeBits: x1 or x2 of sample k is large.
@@ -606,10 +736,16 @@ public:
     // Part 2: pre-delay and input diffusers.
     TOVRA_ALWAYS_INLINE void finishGroupDiffusion(int s, const Sample (&g)[kGroup], GroupWork& w) {
         const __m128 p = preDelayGroup(_mm_mul_ps(_mm_set1_ps(0.5f), _mm_add_ps(w.x1, w.x2)), g);
-        __m128 d = allpassGroup(diffuser1At + s, diffuser1Gain, p);
-        d = allpassGroup(diffuser2At + s, diffuser2Gain, d);
-        d = allpassGroup(diffuser3At + s, diffuser3Gain, d);
-        w.d = allpassGroup(diffuser4At + s, diffuser4Gain, d);
+        auto step = [s](const Cursor& c, float* at, float gain, __m128 v) {
+            __m128 stored;
+            const __m128 y = allpassGroup(at + s, gain, v, stored);
+            storeTwins(c, at, s, stored);
+            return y;
+        };
+        __m128 d = step(diffuser1, diffuser1At, diffuser1Gain, p);
+        d = step(diffuser2, diffuser2At, diffuser2Gain, d);
+        d = step(diffuser3, diffuser3At, diffuser3Gain, d);
+        w.d = step(diffuser4, diffuser4At, diffuser4Gain, d);
     }
 
     // Part 3: the tank. Each sample's feedback is the previous sample's
@@ -678,9 +814,9 @@ public:
     }
 
     // Puts the state back into the unit at the end of the block.
-    TOVRA_ALWAYS_INLINE void finish() {
-        inputFilters.store(e.bandwidthFilter1, e.bandwidthFilter2);
-        tankFilters.store(e.dampingFilter1, e.dampingFilter2);
+    TOVRA_ALWAYS_INLINE void finish(const Filters& filters) {
+        filters.input.store(e.bandwidthFilter1, e.bandwidthFilter2);
+        filters.tank.store(e.dampingFilter1, e.dampingFilter2);
         e.preDelayNow = lane(smoothed, kPreDelayLane);
         e.mixNow = lane(smoothed, kMixLane);
         e.bandwidthHzNow = lane(smoothed, kBandwidthLane);
@@ -716,11 +852,60 @@ private:
     template <bool>
     friend class ReverbEngine::BlockRun;
 
-    // A line's write index and its length.
+    // A line's write index, its length, and how far the index may run in a
+    // segment: the length, or twice that for a mirrored line (see mirrored).
     struct Cursor {
         int index;
         int length;
+        int span;
+        Cursor() = default;
+        Cursor(int i, int n, int m) : index(i), length(n), span(m) {}
+        Cursor(int i, int n) : Cursor(i, n, n) {}
     };
+
+    // The input diffusers are the shortest lines (a few hundred samples), so
+    // their wraps would end most segments, and every segment's end costs
+    // the group pipeline its overlap. A diffuser whose buffer has room keeps
+    // a copy of its ring behind it, buffer[length + k] = buffer[k], within a
+    // block: a segment may then run on past the end of the ring. Every write
+    // goes to both places (storeTwin); the copy is made here, from the ring
+    // as the unit holds it, of the positions this block can reach.
+    TOVRA_ALWAYS_INLINE static Cursor mirrored(Allpass& line, int frames) {
+        const int n = line.length;
+        if (n < kMinMirrored || n > kLineCapacity / 2) return Cursor(line.index, n);
+        // The block reaches copies of positions 0 .. index + frames - n - 1.
+        int reach = line.index + frames - n;
+        if (reach > n) reach = n;
+        if (reach > 0)
+            std::memcpy(line.buffer.data() + n, line.buffer.data(),
+                        sizeof(float) * static_cast<std::size_t>(reach));
+        return Cursor(line.index, n, 2 * n);
+    }
+    // Shorter rings could hold one position twice within a group.
+    static constexpr int kMinMirrored = 2 * kGroup;
+
+    // Stores value's twin for sample s of the segment at line position at[s]
+    // (see mirrored): the copy of a ring position, or the ring position of a
+    // copy.
+    TOVRA_ALWAYS_INLINE static void storeTwin(const Cursor& c, float* at, int s, float value) {
+        if (c.span == c.length) return;
+        at[s + (c.index + s < c.length ? c.length : -c.length)] = value;
+    }
+
+    // The same for samples s to s + kGroup - 1.
+    TOVRA_ALWAYS_INLINE static void storeTwins(const Cursor& c, float* at, int s, __m128 value) {
+        if (c.span == c.length) return;
+        const int p = c.index + s;
+        if (p + kGroup <= c.length) {
+            _mm_storeu_ps(at + s + c.length, value);
+        } else if (p >= c.length) {
+            _mm_storeu_ps(at + s - c.length, value);
+        } else {  // the group crosses the end of the ring
+            alignas(16) float v[kGroup];
+            _mm_store_ps(v, value);
+            for (int k = 0; k < kGroup; ++k) storeTwin(c, at, s + k, v[k]);
+        }
+    }
 
     // A tank line's cursor by its wiring::TankLine number.
     TOVRA_ALWAYS_INLINE Cursor& tankCursor(int line) {
@@ -764,7 +949,7 @@ private:
         f(delay4);
     }
 
-    // Stage 1 up to the filter steps: their inputs in out.in and tankIn.
+    // Stage 1 up to the filter steps, whose inputs it leaves in their FilterMemory.
     TOVRA_ALWAYS_INLINE void prepareSample(int s, Sample& out) {
         out.in = _mm_unpacklo_ps(_mm_load_ss(inA + s), _mm_load_ss(inB + s));
 
@@ -779,14 +964,23 @@ private:
 
         if (counter >= interval) {
             counter = 0;
-            e.bandwidthHzNow = lane(smoothed, kBandwidthLane);
-            e.dampingHzNow = lane(smoothed, kDampingLane);
-            e.updateCoefficients();
-            inputFilters.setCoefficients(e.bandwidthFilter1.coefficient,
-                                         e.bandwidthFilter2.coefficient);
-            tankFilters.setCoefficients(e.dampingFilter1.coefficient, e.dampingFilter2.coefficient);
+            if (!coefficientsAhead) updateCoefficients(smoothed);
+            coefficientsAhead = false;
+            FilterPair::setCoefficientsOf(inputMemory, e.bandwidthFilter1.coefficient,
+                                          e.bandwidthFilter2.coefficient);
+            FilterPair::setCoefficientsOf(tankMemory, e.dampingFilter1.coefficient,
+                                          e.dampingFilter2.coefficient);
         }
         counter += 1;
+        // When the next sample of the block updates the coefficients, they
+        // are worked out now, from the smoothed values that sample will have
+        // (the same addition it will make): the first filter step of that
+        // sample then finds them ready instead of waiting for the sines.
+        if (counter >= interval && inA + s != lastInput) {
+            updateCoefficients(inA + s + 1 != lastInput ? _mm_add_ps(smoothed, smoothingStep)
+                                                        : smoothedTarget);
+            coefficientsAhead = true;
+        }
 
         preDelayLengthNow = steadyPreDelay
                                 ? steadyPreDelayLength
@@ -798,12 +992,21 @@ private:
 
         // The damping filters' inputs are the tank delays' outputs, known
         // before anything of this sample is written.
-        tankIn = _mm_unpacklo_ps(_mm_load_ss(delay1At + s), _mm_load_ss(delay3At + s));
+        inputMemory.v = out.in;
+        tankMemory.v = _mm_unpacklo_ps(_mm_load_ss(delay1At + s), _mm_load_ss(delay3At + s));
     }
 
-    TOVRA_ALWAYS_INLINE void takeFilterOutputs(Sample& out) {
-        out.x = inputFilters.low;
-        out.damped = tankFilters.low;
+    // The filters' coefficients for the smoothed values `at`, into the
+    // unit's filters (FilterPair::setCoefficients takes them over).
+    TOVRA_ALWAYS_INLINE void updateCoefficients(__m128 at) {
+        e.bandwidthHzNow = lane(at, kBandwidthLane);
+        e.dampingHzNow = lane(at, kDampingLane);
+        e.updateCoefficients();
+    }
+
+    TOVRA_ALWAYS_INLINE static void takeFilterOutputs(Sample& out, const Filters& filters) {
+        out.x = filters.input.low;
+        out.damped = filters.tank.low;
     }
 
     // decayDiffusion2 from decayNow: decayNow + 0.15 in double precision,
@@ -849,11 +1052,13 @@ private:
     }
 
     // An all-pass step of four samples at buffer[0..3]: y = buffer - gain *
-    // v, buffer = v + gain * y.
-    TOVRA_ALWAYS_INLINE static __m128 allpassGroup(float* buffer, float gain, __m128 v) {
+    // v, buffer = v + gain * y (also left in stored).
+    TOVRA_ALWAYS_INLINE static __m128 allpassGroup(float* buffer, float gain, __m128 v,
+                                                   __m128& stored) {
         const __m128 g = _mm_set1_ps(gain);
         const __m128 y = _mm_sub_ps(_mm_loadu_ps(buffer), _mm_mul_ps(g, v));
-        _mm_storeu_ps(buffer, _mm_add_ps(v, _mm_mul_ps(g, y)));
+        stored = _mm_add_ps(v, _mm_mul_ps(g, y));
+        _mm_storeu_ps(buffer, stored);
         return y;
     }
 
@@ -995,7 +1200,8 @@ private:
     const float earlyMixNow;
     const float densityNow;
 
-    FilterPair inputFilters, tankFilters;
+    FilterMemory& inputMemory;
+    FilterMemory& tankMemory;
     // preDelayNow, mixNow, bandwidthHzNow and dampingHzNow (the k...Lane
     // constants), and their steps for the block; decayNow on its own.
     __m128 smoothed, smoothingStep, smoothedTarget;
@@ -1004,6 +1210,8 @@ private:
     float fb1, fb2;
     float diffusion;  // decayDiffusion2 of the last sample through stage 2
     int counter, interval, large;
+    // The unit's filters already hold the coefficients of the next update.
+    bool coefficientsAhead = false;
 
     float* early1Buffer;
     float* early2Buffer;
@@ -1031,9 +1239,6 @@ private:
     float* outA;
     float* outB;
     bool groupsAllowed;
-
-    // The damping filters' inputs of the sample in stage 1.
-    __m128 tankIn;
 };
 
 // ---- block loops ------------------------------------------------------------------
@@ -1052,29 +1257,49 @@ void ReverbEngine::processBlock(const float* const* inputs, float* const* output
     using Run = BlockRun<kLateOnly>;
     using Sample = typename Run::Sample;
     constexpr int kGroup = Run::kGroup;
-    Run run(*this, inputs, outputs, frames);
+    FilterMemory filterMemory[2];
+    Filters filters;
+    Run run(*this, inputs, outputs, frames, filterMemory, filters);
     for (int done = 0; done < frames;) {
         const int n = run.startSegment(done, frames - done);
         int s = 0;
         if (run.groups() && n >= kGroup) {
-            // Stage 1 runs one group ahead of stage 2: each of the next
-            // group's samples goes between two parts of this group's stage 2.
-            // The two groups in flight take turns in these two slots.
+            // Stage 1 runs one group ahead of stage 2: the pieces of this
+            // group's stage 2 go between the filters' sub-steps of the next
+            // group's samples, about every third sub-step. The two groups in
+            // flight take turns in these two slots.
             Sample slots[2][kGroup];
             int now = 0;
-            for (int k = 0; k < kGroup; ++k) run.readSample(k, slots[now][k]);
+            for (int k = 0; k < kGroup; ++k) run.readSample(k, slots[now][k], filters);
             for (; s + 2 * kGroup <= n; s += kGroup) {
                 const Sample(&g)[kGroup] = slots[now];
                 Sample(&next)[kGroup] = slots[now ^ 1];
                 typename Run::GroupWork w;
-                run.readSample(s + kGroup, next[0]);
-                run.finishGroupLate(s, g, w);
-                run.readSample(s + kGroup + 1, next[1]);
-                run.finishGroupDiffusion(s, g, w);
-                run.readSample(s + kGroup + 2, next[2]);
-                run.finishGroupTank(s, w);
-                run.readSample(s + kGroup + 3, next[3]);
-                run.finishGroupOutput(s, w);
+                auto late1 = [&] {
+                    run.finishGroupLate1(s, g, w);
+                    keepInMemory(w);
+                };
+                auto late2 = [&] {
+                    run.finishGroupLate2(s, g, w);
+                    keepInMemory(w);
+                };
+                auto diffusion = [&] {
+                    run.finishGroupDiffusion(s, g, w);
+                    keepInMemory(w);
+                };
+                auto tank = [&] {
+                    run.finishGroupTank(s, w);
+                    keepInMemory(w);
+                };
+                auto output = [&] {
+                    run.finishGroupOutput(s, w);
+                    keepInMemory(w);
+                };
+                auto none = [] {};
+                run.readSampleWith(s + kGroup, next[0], filters, late1, none, none, late2);
+                run.readSampleWith(s + kGroup + 1, next[1], filters, none, none, diffusion, none);
+                run.readSampleWith(s + kGroup + 2, next[2], filters, none, tank, none, none);
+                run.readSampleWith(s + kGroup + 3, next[3], filters, output, none, none, none);
                 now ^= 1;
             }
             run.finishGroup(s, slots[now]);
@@ -1082,13 +1307,13 @@ void ReverbEngine::processBlock(const float* const* inputs, float* const* output
         }
         for (; s < n; ++s) {
             Sample one;
-            run.readSample(s, one);
+            run.readSample(s, one, filters);
             run.finishSample(s, one);
         }
         run.endSegment(n);
         done += n;
     }
-    run.finish();
+    run.finish(filters);
 }
 
 void ReverbEngine::processPair(ReverbEngine& a, const float* const* inputsA, float* const* outputsA,
@@ -1123,22 +1348,25 @@ void ReverbEngine::processPairBlock(ReverbEngine& a, const float* const* inputsA
     using RunA = BlockRun<kLateOnlyA>;
     using RunB = BlockRun<kLateOnlyB>;
     constexpr int kGroup = RunA::kGroup;
-    RunA runA(a, inputsA, outputsA, frames);
-    RunB runB(b, inputsB, outputsB, frames);
+    FilterMemory filterMemoryA[2], filterMemoryB[2];
+    Filters filtersA, filtersB;
+    RunA runA(a, inputsA, outputsA, frames, filterMemoryA, filtersA);
+    RunB runB(b, inputsB, outputsB, frames, filterMemoryB, filtersB);
     for (int done = 0; done < frames;) {
         // A shared segment: as long as both units allow.
         const int n = runB.startSegment(done, runA.startSegment(done, frames - done));
         int s = 0;
         if (runA.groups() && runB.groups() && n >= kGroup) {
-            // Stage 1 of both units one group ahead, as in processBlock. Unit
-            // a's part of each stage 2 comes first: it reads a's input
-            // samples before b's part writes them (b's outputs may be a's
-            // inputs).
+            // Stage 1 of both units one group ahead, as in processBlock, with
+            // the ten pieces of their stage 2 spread over the sixteen
+            // sub-steps. Unit a's pieces come before unit b's same piece: a
+            // reads its input samples (late1A) before b writes its outputs
+            // (outputB; b's outputs may be a's inputs).
             typename RunA::Sample slotsA[2][kGroup];
             typename RunB::Sample slotsB[2][kGroup];
             int now = 0;
             for (int k = 0; k < kGroup; ++k)
-                runA.readSampleBeside(runB, k, slotsA[now][k], slotsB[now][k]);
+                runA.readSampleBeside(runB, k, slotsA[now][k], slotsB[now][k], filtersA, filtersB);
             for (; s + 2 * kGroup <= n; s += kGroup) {
                 const typename RunA::Sample(&ga)[kGroup] = slotsA[now];
                 const typename RunB::Sample(&gb)[kGroup] = slotsB[now];
@@ -1146,18 +1374,55 @@ void ReverbEngine::processPairBlock(ReverbEngine& a, const float* const* inputsA
                 typename RunB::Sample(&nextB)[kGroup] = slotsB[now ^ 1];
                 typename RunA::GroupWork wa;
                 typename RunB::GroupWork wb;
-                runA.readSampleBeside(runB, s + kGroup, nextA[0], nextB[0]);
-                runA.finishGroupLate(s, ga, wa);
-                runB.finishGroupLate(s, gb, wb);
-                runA.readSampleBeside(runB, s + kGroup + 1, nextA[1], nextB[1]);
-                runA.finishGroupDiffusion(s, ga, wa);
-                runB.finishGroupDiffusion(s, gb, wb);
-                runA.readSampleBeside(runB, s + kGroup + 2, nextA[2], nextB[2]);
-                runA.finishGroupTank(s, wa);
-                runB.finishGroupTank(s, wb);
-                runA.readSampleBeside(runB, s + kGroup + 3, nextA[3], nextB[3]);
-                runA.finishGroupOutput(s, wa);
-                runB.finishGroupOutput(s, wb);
+                auto late1A = [&] {
+                    runA.finishGroupLate1(s, ga, wa);
+                    keepInMemory(wa);
+                };
+                auto late2A = [&] {
+                    runA.finishGroupLate2(s, ga, wa);
+                    keepInMemory(wa);
+                };
+                auto diffusionA = [&] {
+                    runA.finishGroupDiffusion(s, ga, wa);
+                    keepInMemory(wa);
+                };
+                auto tankA = [&] {
+                    runA.finishGroupTank(s, wa);
+                    keepInMemory(wa);
+                };
+                auto outputA = [&] {
+                    runA.finishGroupOutput(s, wa);
+                    keepInMemory(wa);
+                };
+                auto late1B = [&] {
+                    runB.finishGroupLate1(s, gb, wb);
+                    keepInMemory(wb);
+                };
+                auto late2B = [&] {
+                    runB.finishGroupLate2(s, gb, wb);
+                    keepInMemory(wb);
+                };
+                auto diffusionB = [&] {
+                    runB.finishGroupDiffusion(s, gb, wb);
+                    keepInMemory(wb);
+                };
+                auto tankB = [&] {
+                    runB.finishGroupTank(s, wb);
+                    keepInMemory(wb);
+                };
+                auto outputB = [&] {
+                    runB.finishGroupOutput(s, wb);
+                    keepInMemory(wb);
+                };
+                auto none = [] {};
+                runA.readSampleBeside(runB, s + kGroup, nextA[0], nextB[0], filtersA, filtersB,
+                                      late1A, late1B, none, late2A);
+                runA.readSampleBeside(runB, s + kGroup + 1, nextA[1], nextB[1], filtersA, filtersB,
+                                      late2B, none, diffusionA, diffusionB);
+                runA.readSampleBeside(runB, s + kGroup + 2, nextA[2], nextB[2], filtersA, filtersB,
+                                      none, tankA, tankB, none);
+                runA.readSampleBeside(runB, s + kGroup + 3, nextA[3], nextB[3], filtersA, filtersB,
+                                      outputA, none, outputB, none);
                 now ^= 1;
             }
             runA.finishGroup(s, slotsA[now]);
@@ -1167,7 +1432,7 @@ void ReverbEngine::processPairBlock(ReverbEngine& a, const float* const* inputsA
         for (; s < n; ++s) {
             typename RunA::Sample oneA;
             typename RunB::Sample oneB;
-            runA.readSampleBeside(runB, s, oneA, oneB);
+            runA.readSampleBeside(runB, s, oneA, oneB, filtersA, filtersB);
             runA.finishSample(s, oneA);
             runB.finishSample(s, oneB);
         }
@@ -1175,6 +1440,6 @@ void ReverbEngine::processPairBlock(ReverbEngine& a, const float* const* inputsA
         runB.endSegment(n);
         done += n;
     }
-    runA.finish();
-    runB.finish();
+    runA.finish(filtersA);
+    runB.finish(filtersB);
 }

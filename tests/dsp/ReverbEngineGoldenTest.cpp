@@ -116,6 +116,9 @@ TEST(ReverbEngineGolden, OptimisedProcessingMatchesThePlainLoop) {
         {22050.0f, 4, true, false},   {44100.0f, 5, false, false}, {192000.0f, 6, false, false},
         {8000.0f, 7, false, false},   {700000.0f, 8, true, false}, {2000.0f, 9, false, false},
         {44100.0f, 10, true, true},   {44100.0f, 11, false, true}, {100.0f, 12, true, false},
+        // Input diffusers both with and without room for a copy of their
+        // ring behind it (the longest one is more than half the capacity).
+        {5000000.0f, 13, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rate << " Hz, seed " << c.seed);
