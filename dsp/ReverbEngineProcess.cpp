@@ -672,7 +672,7 @@ public:
         finishGroupOutput(s, w);
     }
 
-    // Part 1: the group's inputs and smoothed values, the late reverberation
+    // Piece 1: the group's inputs and smoothed values, the late reverberation
     // (what the tank's taps held before this group) and the early/late
     // weights; in two halves (the block loops spread the work thinly).
     TOVRA_ALWAYS_INLINE void finishGroupLate(int s, const Sample (&g)[kGroup], GroupWork& w) {
@@ -680,7 +680,7 @@ public:
         finishGroupLate2(s, g, w);
     }
 
-    // Part 1, first half: inputs, smoothed values and late1 (in w.w1).
+    // Piece 1, first half: inputs, smoothed values and late1 (in w.w1).
     TOVRA_ALWAYS_INLINE void finishGroupLate1(int s, const Sample (&g)[kGroup], GroupWork& w) {
         transpose(g[0].x, g[1].x, g[2].x, g[3].x, w.x1, w.x2);
         transpose(g[0].damped, g[1].damped, g[2].damped, g[3].damped, w.damped1, w.damped2);
@@ -701,7 +701,7 @@ public:
         w.w1 = lateSum(0, s);
     }
 
-    // Part 1, second half: late2 and the early/late weights.
+    // Piece 1, second half: late2 and the early/late weights.
     TOVRA_ALWAYS_INLINE void finishGroupLate2(int s, const Sample (&g)[kGroup], GroupWork& w) {
         const __m128 late1 = w.w1;
         const __m128 late2 = lateSum(1, s);
@@ -733,7 +733,7 @@ public:
         }
     }
 
-    // Part 2: pre-delay and input diffusers.
+    // Piece 2: pre-delay and input diffusers.
     TOVRA_ALWAYS_INLINE void finishGroupDiffusion(int s, const Sample (&g)[kGroup], GroupWork& w) {
         const __m128 p = preDelayGroup(_mm_mul_ps(_mm_set1_ps(0.5f), _mm_add_ps(w.x1, w.x2)), g);
         auto step = [s](const Cursor& c, float* at, float gain, __m128 v) {
@@ -748,7 +748,7 @@ public:
         w.d = step(diffuser4, diffuser4At, diffuser4Gain, d);
     }
 
-    // Part 3: the tank. Each sample's feedback is the previous sample's
+    // Piece 3: the tank. Each sample's feedback is the previous sample's
     // delayed output times its decay: the lines' old contents, known up front.
     TOVRA_ALWAYS_INLINE void finishGroupTank(int s, const GroupWork& w) {
         const __m128 s2 = _mm_loadu_ps(delay2At + s);
@@ -782,7 +782,7 @@ public:
         }
     }
 
-    // Part 4: the early lines' inputs and the outputs.
+    // Piece 4: the early lines' inputs and the outputs.
     TOVRA_ALWAYS_INLINE void finishGroupOutput(int s, const GroupWork& w) {
         // Early lines: own * x1 + other * x2 and other * x1 + own * x2 in
         // double precision.
